@@ -1,0 +1,468 @@
+#include "bomb.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <new>
+
+#include "clock.h"
+#include "maze.h"
+#include "object.h"
+#include "sound.h"
+#include "world.h"
+
+namespace {
+
+constexpr double PI = 3.141592653589793;
+constexpr double SWING_FREQUENCY = 18.84955592153876;  // 6 pi radians per second
+constexpr int MAX_FUSE = 60;
+
+float interval;  // milliseconds since the current bomb's previous step
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Record, creation and controls
+
+Bomb* initBomb(float radius, const float* color, int fuseLength, float burnTime, float homeX,
+               float homeZ, float homeHeading, float walkSpeed, float turnSpeed, char robot,
+               int difficulty, Maze* maze)
+{
+    Bomb* bomb = new (std::nothrow) Bomb;
+    if (!bomb) {
+        std::fprintf(stderr, "Kablor: not enough memory for a bomb.\n");
+        std::exit(1);
+    }
+    bomb->radius = radius;
+    bomb->walkSpeed = static_cast<float>(walkSpeed / 1000.0);
+    bomb->turnSpeed = static_cast<float>(turnSpeed / 1000.0);
+    const int length = fuseLength <= MAX_FUSE ? fuseLength : MAX_FUSE;
+    bomb->fuse = static_cast<float>(length);
+    bomb->fullFuse = length;
+    bomb->x = bomb->homeX = homeX;
+    bomb->z = bomb->homeZ = homeZ;
+    bomb->heading = bomb->homeHeading = homeHeading;
+    // A fuse of no length is out from the start: nothing burns, so there is no rate to divide.
+    bomb->burnRate = length > 0 ? burnTime / static_cast<float>(length) : 0.0f;
+    bomb->y = static_cast<float>(radius * 1.35);
+    bomb->burning = 0;
+    bomb->lastActionTime = 0;
+    bomb->leftHand = nullptr;
+    bomb->rightHand = nullptr;
+    bomb->motion = 0;
+    bomb->enabled = 1;
+    bomb->visible = 1;
+    bomb->armAngle = 0.0f;
+    bomb->legAngle = 0.0f;
+    bomb->difficulty = difficulty;
+    bomb->robot = static_cast<unsigned char>(robot);
+    bomb->color = {color[0], color[1], color[2], color[3]};
+    bomb->path = nullptr;
+    bomb->waypoint = nullptr;
+    if (bomb->robot == 1) bomb->path = BombAISearch(maze, bomb);
+    return bomb;
+}
+
+void freeBomb(Bomb* bomb)
+{
+    delete bomb;
+}
+
+void homeBomb(Bomb* bomb)
+{
+    bomb->burning = 0;
+    bomb->enabled = 1;
+    bomb->fuse = static_cast<float>(bomb->fullFuse);
+    bomb->visible = 1;
+    bomb->x = bomb->homeX;
+    bomb->z = bomb->homeZ;
+    bomb->heading = bomb->homeHeading;
+    for (Object** hand : {&bomb->leftHand, &bomb->rightHand}) {
+        if (*hand) {
+            Object* held = *hand;
+            *hand = nullptr;
+            held->destroy(held);
+        }
+    }
+}
+
+void startWalk(Bomb* bomb, int bits)
+{
+    bomb->motion = static_cast<std::int8_t>(bomb->motion | bits);
+}
+
+void stopWalk(Bomb* bomb)
+{
+    bomb->motion = static_cast<std::int8_t>(bomb->motion & ~(MOTION_FORWARD | MOTION_BACKWARD));
+}
+
+void startTurn(Bomb* bomb, int bits)
+{
+    startWalk(bomb, bits);
+}
+
+void stopTurn(Bomb* bomb)
+{
+    bomb->motion = static_cast<std::int8_t>(bomb->motion & ~(MOTION_RIGHT | MOTION_LEFT));
+}
+
+void allStop(Bomb* bomb)
+{
+    bomb->motion = 0;
+}
+
+void disableBomb(Bomb* bomb)
+{
+    bomb->enabled = 0;
+}
+
+void hideBomb(Bomb* bomb)
+{
+    bomb->visible = 0;
+}
+
+void where(const Bomb* bomb, float* x, float* y, float* z, float* heading)
+{
+    *x = bomb->x;
+    *y = bomb->y;
+    *z = bomb->z;
+    *heading = bomb->heading;
+}
+
+void placeBomb(Bomb* bomb, float x, float z)
+{
+    bomb->x = x;
+    bomb->z = z;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Motion and fuse
+
+void bombAction(Bomb* bomb)
+{
+    const int now = gameClock();
+    const float nowSeconds = static_cast<float>(static_cast<float>(now) / 1000.0);
+    const std::int8_t motion = bomb->motion;
+
+    if (bomb->fuse <= 0.0f && bomb->enabled == 1) blowUp(bomb, true);
+
+    if (bomb->enabled) {
+        interval = static_cast<float>(now - bomb->lastActionTime);
+        if (motion == 0) {
+            bomb->armAngle = 0.0f;
+            bomb->legAngle = 0.0f;
+        } else {
+            const double swing = std::sin(nowSeconds * SWING_FREQUENCY);
+            bomb->armAngle = static_cast<float>(45 * swing);
+            bomb->legAngle = static_cast<float>(-22 * swing);
+        }
+        if (motion & MOTION_LEFT) {
+            bomb->heading = bomb->heading + interval * bomb->turnSpeed;
+            while (bomb->heading > 360.0) bomb->heading = static_cast<float>(bomb->heading - 360.0);
+        }
+        if (motion & MOTION_RIGHT) {
+            bomb->heading = bomb->heading - interval * bomb->turnSpeed;
+            while (bomb->heading < 0.0) bomb->heading = static_cast<float>(bomb->heading + 360.0);
+        }
+        const float step = bomb->walkSpeed * interval;
+        const double radians = bomb->heading * PI / 180;
+        if (motion & MOTION_FORWARD) {
+            bomb->x = static_cast<float>(bomb->x + step * std::sin(radians));
+            bomb->z = static_cast<float>(bomb->z + step * std::cos(radians));
+        }
+        if (motion & MOTION_BACKWARD) {
+            bomb->x = static_cast<float>(bomb->x - step * std::sin(radians));
+            bomb->z = static_cast<float>(bomb->z - step * std::cos(radians));
+        }
+    }
+    bomb->lastActionTime = now;
+}
+
+void startFuse(Bomb* bomb)
+{
+    bomb->burning = 1;
+    playAIFFFile("fuse.aiff");
+}
+
+void snuffFuse(Bomb* bomb)
+{
+    bomb->burning = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Contact between bombs and the objects in the hands
+
+void getCollisionRegion(const Bomb* bomb, float* x, float* y, float* z, float* radius)
+{
+    *x = bomb->x;
+    *y = bomb->y;
+    *z = bomb->z;
+    *radius = static_cast<float>(bomb->radius * 1.33);
+}
+
+int collide(Bomb* bomb, float ox, float oz, float r, int mode, Bomb* other)
+{
+    const float limit = static_cast<float>(r + 1.33 * bomb->radius);
+    const float dz = bomb->z - oz;
+    const float dx = bomb->x - ox;
+    const float d = static_cast<float>(std::sqrt(static_cast<double>(dz * dz + dx * dx)));
+    if (!(d < limit)) return 0;
+
+    if (bomb->rightHand && bomb->rightHand->type == MATCH) {
+        startFuse(other);
+        Object* match = bomb->rightHand;
+        bomb->rightHand = nullptr;
+        match->destroy(match);
+    }
+    if (mode == 0) return 1;
+
+    float overlap = limit - d;
+    if (mode == 1) overlap = overlap * 0.5f;
+    float cx;
+    float cz;
+    if (d > 0.0f) {
+        cx = std::fabs((ox - bomb->x) / d);
+        cz = std::fabs((oz - bomb->z) / d);
+    } else {
+        // Both centres on one point give no direction: the two bombs part along x, the one
+        // first in memory towards -x, the other towards +x.
+        cx = 1.0f;
+        cz = 0.0f;
+        if (std::less<Bomb*>()(bomb, other)) ox = bomb->x + 1.0f;
+    }
+    if (bomb->x < ox) bomb->x = bomb->x - overlap * cx;
+    else bomb->x = bomb->x + overlap * cx;
+    if (bomb->z < oz) bomb->z = bomb->z - overlap * cz;
+    else bomb->z = bomb->z + overlap * cz;
+    return 1;
+}
+
+Object* getObject(const Bomb* bomb, char slot)
+{
+    if (slot == 1) return bomb->leftHand;
+    if (slot == 2) return bomb->rightHand;
+    return nullptr;
+}
+
+void setObject(Bomb* bomb, Object* obj, char slot)
+{
+    if (slot == 1 && !bomb->leftHand) {
+        bomb->leftHand = obj;
+    } else if (slot == 2 && !bomb->rightHand) {
+        playAIFFFile("match.aiff");
+        bomb->rightHand = obj;
+    } else if (obj->destroy) {
+        // A full hand refuses the object; it has already left the maze, so it leaves play.
+        obj->destroy(obj);
+    }
+}
+
+void useBombObject(Bomb* bomb)
+{
+    if (bomb->leftHand && bomb->leftHand->use) bomb->leftHand->use(bomb->leftHand);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Computer opponent: route search
+
+namespace {
+
+bool isDirection(int direction)
+{
+    return direction == DIR_PLUS_Y || direction == DIR_MINUS_Y || direction == DIR_PLUS_X ||
+           direction == DIR_MINUS_X;
+}
+
+int look(const Maze* maze, int x, int y, int side)
+{
+    return (GetRoom(maze, x, y) & side) ? 1 : 0;
+}
+
+void freeNodes(PathNode* list)
+{
+    while (list) delete removeNodeFromFront(&list);
+}
+
+PathNode* newNode(int x, int y, int direction)
+{
+    return new PathNode{x, y, static_cast<unsigned char>(direction), nullptr};
+}
+
+double roomCentre(int room)
+{
+    return ROOM_SIZE * (room + 0.5);
+}
+
+}  // namespace
+
+PathNode* addNodeToFront(PathNode* node, PathNode** list)
+{
+    PathNode* old = *list;
+    node->next = old;
+    *list = node;
+    return old;
+}
+
+PathNode* removeNodeFromFront(PathNode** list)
+{
+    PathNode* node = *list;
+    *list = node->next;
+    node->next = nullptr;
+    return node;
+}
+
+int turnRight(int direction)
+{
+    switch (direction & 0xff) {
+    case DIR_PLUS_Y: return DIR_PLUS_X;
+    case DIR_MINUS_Y: return DIR_MINUS_X;
+    case DIR_PLUS_X: return DIR_MINUS_Y;
+    case DIR_MINUS_X: return DIR_PLUS_Y;
+    }
+    std::printf("AI error in turnRight: pathDirection is not a valid value %x\n", direction & 0xff);
+    std::exit(1);
+}
+
+int turnLeft(int direction)
+{
+    switch (direction & 0xff) {
+    case DIR_PLUS_Y: return DIR_MINUS_X;
+    case DIR_MINUS_Y: return DIR_PLUS_X;
+    case DIR_PLUS_X: return DIR_PLUS_Y;
+    case DIR_MINUS_X: return DIR_MINUS_Y;
+    }
+    std::printf("AI error in turnLeft: pathDirection is not a valid value %x\n", direction & 0xff);
+    std::exit(1);
+}
+
+int lookRight(const Maze* maze, int x, int y, int direction)
+{
+    return isDirection(direction) ? look(maze, x, y, turnRight(direction)) : 0;
+}
+
+int lookForward(const Maze* maze, int x, int y, int direction)
+{
+    return isDirection(direction) ? look(maze, x, y, direction) : 0;
+}
+
+int lookLeft(const Maze* maze, int x, int y, int direction)
+{
+    return isDirection(direction) ? look(maze, x, y, turnLeft(direction)) : 0;
+}
+
+void walkRobotForward(const Maze*, PathNode** walk, PathNode** route, int direction,
+                      int difficulty)
+{
+    PathNode* node = newNode((*walk)->x, (*walk)->y, direction);
+    switch (direction) {
+    case DIR_PLUS_Y: node->y++; break;
+    case DIR_MINUS_Y: node->y--; break;
+    case DIR_PLUS_X: node->x++; break;
+    case DIR_MINUS_X: node->x--; break;
+    }
+    addNodeToFront(node, walk);
+    if (difficulty != 2) return;
+    // The route stays free of dead ends: stepping back into the room below the top undoes it.
+    PathNode* below = *route ? (*route)->next : nullptr;
+    if (below && below->x == node->x && below->y == node->y) {
+        delete removeNodeFromFront(route);
+    } else {
+        addNodeToFront(newNode(node->x, node->y, direction), route);
+    }
+}
+
+PathNode* BombAISearch(Maze* maze, Bomb* bomb)
+{
+    const Object* goal = FindGoal(maze, bomb);
+    if (!goal) {
+        std::fputs("AI not available for this game type.\n", stderr);
+        std::exit(1);
+    }
+    const double gx = goal->x;
+    const double gz = goal->z;
+
+    PathNode* walk = nullptr;
+    PathNode* route = nullptr;
+    const int startX = static_cast<int>(bomb->x / ROOM_SIZE);
+    const int startY = static_cast<int>(bomb->z / ROOM_SIZE);
+    addNodeToFront(newNode(startX, startY, DIR_PLUS_Y), &walk);
+    if (bomb->difficulty == 2) addNodeToFront(newNode(startX, startY, DIR_PLUS_Y), &route);
+
+    // A wall follower crosses each passage at most twice in a perfect maze.
+    const long maxSteps = 2L * maze->sizeX * maze->sizeY;
+    for (long steps = 0; steps < maxSteps; ++steps) {
+        const PathNode* top = walk;
+        const double dx = gx - roomCentre(top->x);
+        const double dz = gz - roomCentre(top->y);
+        if (std::sqrt(dx * dx + dz * dz) <= 6.25) break;
+        const int d = top->pathDirection;
+        int step;
+        if (lookRight(maze, top->x, top->y, d)) step = turnRight(d);
+        else if (lookForward(maze, top->x, top->y, d)) step = d;
+        else if (lookLeft(maze, top->x, top->y, d)) step = turnLeft(d);
+        else step = turnLeft(turnLeft(d));
+        walkRobotForward(maze, &walk, &route, step, bomb->difficulty);
+    }
+
+    PathNode* goalNode = newNode(static_cast<int>(gx / ROOM_SIZE), static_cast<int>(gz / ROOM_SIZE),
+                                 DIR_PLUS_Y);
+    PathNode** kept = bomb->difficulty == 0 ? &walk : &route;
+    addNodeToFront(goalNode, kept);
+    PathNode* result = nullptr;
+    while (*kept) addNodeToFront(removeNodeFromFront(kept), &result);
+    freeNodes(walk);
+    freeNodes(route);
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Computer opponent: route following
+
+namespace {
+
+float headingTowards(float dx, float dz)
+{
+    return static_cast<float>(std::atan2(static_cast<double>(dx), static_cast<double>(dz)) * 180 / PI);
+}
+
+}  // namespace
+
+void moveAI(Bomb* bomb, Maze* maze)
+{
+    float tx = bomb->x;
+    float tz = bomb->z;
+    auto aimAtWaypoint = [&] {
+        tx = static_cast<float>((bomb->waypoint->x + 0.5) * ROOM_SIZE);
+        tz = static_cast<float>((bomb->waypoint->y + 0.5) * ROOM_SIZE);
+    };
+    if (bomb->waypoint) aimAtWaypoint();
+
+    if (bomb->path) {
+        if (std::fabs(static_cast<double>(bomb->x - tx)) < 6.25 &&
+            std::fabs(static_cast<double>(bomb->z - tz)) < 6.25) {
+            delete bomb->waypoint;
+            bomb->waypoint = removeNodeFromFront(&bomb->path);
+            aimAtWaypoint();
+        }
+        bomb->heading = headingTowards(tx - bomb->x, tz - bomb->z);
+        stopTurn(bomb);
+        startWalk(bomb, MOTION_FORWARD);
+    } else if (const Object* goal = FindGoal(maze, bomb)) {
+        bomb->heading = headingTowards(goal->x - bomb->x, goal->z - bomb->z);
+        startWalk(bomb, MOTION_FORWARD);
+    } else {
+        stopWalk(bomb);
+        stopTurn(bomb);
+    }
+}
+
+void resetAI(Bomb* bomb)
+{
+    freeNodes(bomb->path);
+    bomb->path = nullptr;
+    delete bomb->waypoint;
+    bomb->waypoint = nullptr;
+    stopTurn(bomb);
+    stopWalk(bomb);
+}

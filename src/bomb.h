@@ -1,0 +1,98 @@
+// bomb: the walking bombs that the players steer. Owns the bomb record and its controls, motion
+// and fuse, bomb-against-bomb contact and the two hands, and the computer opponent that plans
+// and follows a route to the other player's detonator. The model is drawn in bomb_draw.cpp.
+#pragma once
+
+#include <cstdint>
+
+#include "options.h"
+
+struct Maze;
+struct Object;
+
+enum : std::int8_t { MOTION_FORWARD = 1, MOTION_BACKWARD = 2, MOTION_RIGHT = 4, MOTION_LEFT = 8 };
+
+// One room of a computer opponent's route; node lists are stacks.
+struct PathNode {
+    int x = 0;
+    int y = 0;
+    unsigned char pathDirection = 0;
+    PathNode* next = nullptr;
+};
+
+struct Bomb {
+    float radius = 0.0f;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float heading = 0.0f;
+    float homeX = 0.0f;
+    float homeZ = 0.0f;
+    float homeHeading = 0.0f;
+    Color color{};
+    float fuse = 0.0f;
+    int fullFuse = 0;
+    int lastActionTime = 0;
+    std::int8_t motion = 0;
+    float burnRate = 0.0f;
+    float walkSpeed = 0.0f;
+    float turnSpeed = 0.0f;
+    float armAngle = 0.0f;
+    float legAngle = 0.0f;
+    int difficulty = 0;
+    unsigned char robot = 0;
+    PathNode* path = nullptr;
+    PathNode* waypoint = nullptr;
+    unsigned char burning = 0;
+    unsigned char enabled = 1;
+    unsigned char visible = 1;
+    Object* leftHand = nullptr;   // hand slot 1: the detonator, used by the use key
+    Object* rightHand = nullptr;  // hand slot 2: the match, lit on contact
+};
+
+// Record, creation and controls.
+Bomb* initBomb(float radius, const float* color, int fuseLength, float burnTime, float homeX,
+               float homeZ, float homeHeading, float walkSpeed, float turnSpeed, char robot,
+               int difficulty, Maze* maze);
+void freeBomb(Bomb* bomb);
+void homeBomb(Bomb* bomb);
+void startWalk(Bomb* bomb, int bits);
+void stopWalk(Bomb* bomb);
+void startTurn(Bomb* bomb, int bits);
+void stopTurn(Bomb* bomb);
+void allStop(Bomb* bomb);
+void disableBomb(Bomb* bomb);
+void hideBomb(Bomb* bomb);
+void where(const Bomb* bomb, float* x, float* y, float* z, float* heading);
+void placeBomb(Bomb* bomb, float x, float z);
+
+// Motion and fuse.
+void bombAction(Bomb* bomb);
+void startFuse(Bomb* bomb);
+void snuffFuse(Bomb* bomb);
+
+// Contact between bombs and the objects in the hands.
+void getCollisionRegion(const Bomb* bomb, float* x, float* y, float* z, float* radius);
+int collide(Bomb* bomb, float ox, float oz, float r, int mode, Bomb* other);
+Object* getObject(const Bomb* bomb, char slot);
+void setObject(Bomb* bomb, Object* obj, char slot);
+void useBombObject(Bomb* bomb);
+
+// The model; burns a lit fuse by the time since the previous bomb drawing.
+void drawBomb(Bomb* bomb, float vx, float vy, float vz, float viewRadius);
+
+// Computer opponent: route search.
+PathNode* addNodeToFront(PathNode* node, PathNode** list);
+PathNode* removeNodeFromFront(PathNode** list);
+int lookRight(const Maze* maze, int x, int y, int direction);
+int lookForward(const Maze* maze, int x, int y, int direction);
+int lookLeft(const Maze* maze, int x, int y, int direction);
+int turnRight(int direction);
+int turnLeft(int direction);
+void walkRobotForward(const Maze* maze, PathNode** walk, PathNode** route, int direction,
+                      int difficulty);
+PathNode* BombAISearch(Maze* maze, Bomb* bomb);
+
+// Computer opponent: route following.
+void moveAI(Bomb* bomb, Maze* maze);
+void resetAI(Bomb* bomb);

@@ -1,0 +1,2 @@
+#include "bomb.h"
+void drawBomb(Bomb*, float, float, float, float) {}

@@ -1,0 +1,2 @@
+#include "detonator.h"
+void drawDetonator(Object*) {}

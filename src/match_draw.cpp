@@ -1,0 +1,2 @@
+#include "match.h"
+void drawMatch(Object*) {}

@@ -1,0 +1,33 @@
+// object: the header that every world object shares (position, contact radius, kind, the list
+// that holds it and its four operations), the kind codes, and the two default operations.
+#pragma once
+
+struct Bomb;
+struct ObjectOwner;
+
+enum ObjectType : int { DETONATOR = 1, EXPLOSION = 2, MATCH = 3, SCISSORS = 4 };
+
+struct Object {
+    Object* next = nullptr;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float radius = 0.0f;
+    int type = 0;
+    unsigned char alwaysDraw = 0;
+    ObjectOwner* owner = nullptr;
+    void (*draw)(Object*) = nullptr;
+    void (*destroy)(Object*) = nullptr;
+    short (*collideAction)(Object*, Bomb*) = nullptr;
+    void (*use)(Object*) = nullptr;
+
+    // Each kind is its own record that begins with this header; deleting through the header
+    // must release the whole record.
+    virtual ~Object() = default;
+};
+
+// The default `destroy`: leaves its list, if any, and releases the record.
+void destroyObject(Object* obj);
+
+// The default `use`: nothing happens.
+void useObject(Object* obj);

@@ -1,0 +1,15 @@
+// objectowner: a singly linked list of world objects and its operations. The maze is the one
+// owner in the game; new objects go to the front.
+#pragma once
+
+#include "object.h"
+
+struct ObjectOwner {
+    Object* head = nullptr;
+    int count = 0;
+};
+
+void linkList(ObjectOwner* owner, Object* obj);
+// A null owner means the object's own. An object not found in the list is left untouched.
+void unlinkList(ObjectOwner* owner, Object* obj);
+Object* getHead(ObjectOwner* owner);

@@ -1,0 +1,53 @@
+// options: the game's settings record `thisGame`, the eleven player colours and the command line.
+// Everything a player can choose on the command line lands here once, before any window opens;
+// during play only the detail keys change a field.
+#pragma once
+
+#include <array>
+#include <string>
+
+using Color = std::array<float, 4>;
+
+inline constexpr Color GRAPE{0.7f, 0.0f, 1.0f, 0.5f};
+inline constexpr Color LEMON{1.0f, 1.0f, 0.0f, 0.5f};
+inline constexpr Color AZURE{0.0f, 0.0f, 0.5f, 0.5f};
+inline constexpr Color CARDINAL{0.7f, 0.0f, 0.0f, 0.5f};
+inline constexpr Color LIME{0.2f, 1.0f, 0.2f, 0.5f};
+inline constexpr Color BRASS{0.9f, 0.8f, 0.2f, 0.5f};
+inline constexpr Color COPPER{0.7f, 0.5f, 0.2f, 0.5f};
+inline constexpr Color CHARCOAL{0.1f, 0.1f, 0.1f, 0.5f};
+inline constexpr Color CHOCOLATE{0.5f, 0.3f, 0.1f, 0.5f};
+inline constexpr Color ICE{0.8f, 0.8f, 0.9f, 0.5f};
+inline constexpr Color GUNMETAL{0.0f, 0.0f, 0.1f, 0.5f};
+
+constexpr int FLOOR_FILE_SIZE = 512;
+
+struct Game {
+    Color leftColor = CARDINAL;
+    Color rightColor = AZURE;
+    unsigned char texturedFloor = 0;
+    unsigned char detonators = 1;
+    int players = 2;
+    int matches = 1;
+    int scissors = 1;
+    int cannons = 0;
+    int detailLevel = 1;
+    int leftDifficulty = 2;
+    int rightDifficulty = 2;
+    char floorFile[FLOOR_FILE_SIZE] = {};
+};
+
+extern Game thisGame;
+
+// What a scan of the command line decided: go on with the settings, or show the usage text.
+enum class OptionsResult { Play, Usage };
+
+// Scans the words after the program name into `game`. Never ends the process, so it can be
+// tested and fuzzed; a file name too long for `floorFile` asks for the usage text.
+OptionsResult scanOptions(int argc, char** argv, Game& game);
+
+// The usage text for the given program name, exactly as printed.
+std::string usageText(const char* programName);
+
+// Fills `thisGame` from the command line; on bad usage prints the usage text and exits with 0.
+int setOptions(int argc, char** argv);

@@ -1,0 +1,13 @@
+// random: the game's shared random sequence (maze generation, item layout and explosion
+// particles). It yields exactly the C library's rand() sequence for the same seed, without the
+// library's lock, and counts its draws so tests can check how many each step takes.
+#pragma once
+
+constexpr int GAME_RAND_MAX = 2147483647;
+
+void gameSrand(unsigned int seed);
+int gameRand();
+// A random fraction in [0, 1]: one draw divided by the largest draw.
+double randomFraction();
+// Draws taken since start-up; only tests read it.
+long gameRandCalls();

@@ -1,0 +1,3 @@
+#include "scissors.h"
+void drawScissors(Object*) {}
+void blade() {}

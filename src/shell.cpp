@@ -1,0 +1,225 @@
+#include "shell.h"
+
+#include <GL/glut.h>
+
+#include <cstdlib>
+
+#include "bomb.h"
+#include "clock.h"
+#include "floorimage.h"
+#include "options.h"
+#include "sound.h"
+#include "view.h"
+#include "world.h"
+
+int leftWindow = 0;
+int rightWindow = 0;
+
+namespace {
+
+const GLfloat lightPos[4] = {5.0f, 5.0f, 10.0f, 1.0f};
+const GLfloat infLightPos[4] = {5.0f, 5.0f, 10.0f, 0.0f};
+const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+
+// How long Escape waits for the quit jingle before the game ends anyway.
+constexpr int QUIT_SOUND_MILLIS = 3000;
+
+void redisplayBoth()
+{
+    for (int window : {leftWindow, rightWindow}) {
+        if (window) {
+            glutSetWindow(window);
+            glutPostRedisplay();
+        }
+    }
+}
+
+int openWindow(int x, void (*display)(), void (*reshapeWindow)(int, int))
+{
+    glutInitWindowPosition(x, 0);
+    glutInitWindowSize(400, 300);
+    const int window = glutCreateWindow("Kablor");
+    glutDisplayFunc(display);
+    glutReshapeFunc(reshapeWindow);
+    glutKeyboardFunc(key);
+    glutSpecialFunc(special);
+    glutKeyboardUpFunc(upKey);
+    glutSpecialUpFunc(specialUp);
+    return window;
+}
+
+}  // namespace
+
+int kablorMain(int argc, char** argv)
+{
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
+    setOptions(argc, argv);
+    leftWindow = openWindow(0, leftDraw, leftReshape);
+    init();
+    rightWindow = openWindow(410, rightDraw, rightReshape);
+    init();
+    glutIdleFunc(idle);
+    glutMainLoop();
+    return 0;
+}
+
+void init()
+{
+    static int called = 0;
+    static int patternSize = 0;
+
+    glLightfv(GL_LIGHT0, GL_POSITION, lightPos);
+    glLightfv(GL_LIGHT1, GL_POSITION, infLightPos);
+    glLightfv(GL_LIGHT1, GL_DIFFUSE, white);
+    glLightfv(GL_LIGHT1, GL_SPECULAR, white);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_NORMALIZE);
+    glDepthFunc(GL_LESS);
+    if (!called) {
+        createWorld();
+        patternSize = makeFloorImage();
+        called = 1;
+    }
+    uploadFloorTexture(patternSize);
+}
+
+double frustumHalfHeight(int width, int height)
+{
+    return static_cast<float>(2.0 * static_cast<float>(height) / static_cast<float>(width));
+}
+
+void reshape(int width, int height)
+{
+    glViewport(0, 0, width > 0 ? width : 0, height > 0 ? height : 0);
+    // A window with no area keeps its last projection: there is no aspect to take.
+    if (width <= 0 || height <= 0) return;
+    const double a = frustumHalfHeight(width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glFrustum(-2.0, 2.0, -a, a, 5.0, 282.8);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(0.0f, 0.0f, -40.0f);
+}
+
+void leftReshape(int width, int height)
+{
+    glutSetWindow(leftWindow);
+    reshape(width, height);
+}
+
+void rightReshape(int width, int height)
+{
+    glutSetWindow(rightWindow);
+    reshape(width, height);
+}
+
+void idle()
+{
+    static int lastTime = 0;
+    const int now = gameClock();
+    const float dt = static_cast<float>(now - lastTime);
+    reapPlayers();
+    gameTick(dt);
+    redisplayBoth();
+    lastTime = now;
+}
+
+void key(unsigned char character, int, int)
+{
+    switch (character) {
+    case 'w': case 'W':
+        stopWalk(leftBomb);
+        startWalk(leftBomb, MOTION_FORWARD);
+        break;
+    case 's': case 'S':
+        stopWalk(leftBomb);
+        startWalk(leftBomb, MOTION_BACKWARD);
+        break;
+    case 'a': case 'A':
+        stopTurn(leftBomb);
+        startTurn(leftBomb, MOTION_LEFT);
+        break;
+    case 'd': case 'D':
+        stopTurn(leftBomb);
+        startTurn(leftBomb, MOTION_RIGHT);
+        break;
+    case 'q': case 'Q':
+        useBombObject(leftBomb);
+        break;
+    case '\\':
+        useBombObject(rightBomb);
+        break;
+    case '+': case '=':
+        if (thisGame.detailLevel < 2) thisGame.detailLevel++;
+        break;
+    case '-': case '_':
+        if (thisGame.detailLevel > 0) thisGame.detailLevel--;
+        break;
+    case 27:
+        playQuitSound(QUIT_SOUND_MILLIS);
+        std::exit(0);
+    default:
+        break;
+    }
+    redisplayBoth();
+}
+
+void upKey(unsigned char character, int, int)
+{
+    switch (character) {
+    case 'w': case 'W': case 's': case 'S':
+        stopWalk(leftBomb);
+        break;
+    case 'a': case 'A': case 'd': case 'D':
+        stopTurn(leftBomb);
+        break;
+    default:
+        break;
+    }
+    redisplayBoth();
+}
+
+void special(int keyCode, int, int)
+{
+    switch (keyCode) {
+    case GLUT_KEY_UP:
+        stopWalk(rightBomb);
+        startWalk(rightBomb, MOTION_FORWARD);
+        break;
+    case GLUT_KEY_DOWN:
+        stopWalk(rightBomb);
+        startWalk(rightBomb, MOTION_BACKWARD);
+        break;
+    case GLUT_KEY_LEFT:
+        stopTurn(rightBomb);
+        startTurn(rightBomb, MOTION_LEFT);
+        break;
+    case GLUT_KEY_RIGHT:
+        stopTurn(rightBomb);
+        startTurn(rightBomb, MOTION_RIGHT);
+        break;
+    default:
+        return;
+    }
+    redisplayBoth();
+}
+
+void specialUp(int keyCode, int, int)
+{
+    switch (keyCode) {
+    case GLUT_KEY_UP: case GLUT_KEY_DOWN:
+        stopWalk(rightBomb);
+        break;
+    case GLUT_KEY_LEFT: case GLUT_KEY_RIGHT:
+        stopTurn(rightBomb);
+        break;
+    default:
+        return;
+    }
+    redisplayBoth();
+}

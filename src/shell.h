@@ -1,0 +1,20 @@
+// shell: start-up and the GLUT callbacks: the two windows, their GL state and projection, the
+// idle tick and the keyboard.
+#pragma once
+
+extern int leftWindow;
+extern int rightWindow;
+
+int kablorMain(int argc, char** argv);
+void init();
+void reshape(int width, int height);
+void leftReshape(int width, int height);
+void rightReshape(int width, int height);
+void idle();
+void key(unsigned char character, int x, int y);
+void upKey(unsigned char character, int x, int y);
+void special(int keyCode, int x, int y);
+void specialUp(int keyCode, int x, int y);
+
+// The projection's vertical half extent for a window size, `a` = 2 x height / width.
+double frustumHalfHeight(int width, int height);

@@ -1,0 +1,121 @@
+#include "view.h"
+
+#include <GL/glut.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "bomb.h"
+#include "glutil.h"
+#include "maze.h"
+#include "shell.h"
+#include "world.h"
+
+namespace {
+constexpr float nearPlane = 5.0f;
+constexpr float farPlane = 282.8f;
+}  // namespace
+
+View leftView{&leftWindow, &leftBomb, &lCameraReset, &lScore, &thisGame.leftColor,
+              193.75f, 15.5f, 195.75f, 193.75f, 15.5f, 195.75f};
+View rightView{&rightWindow, &rightBomb, &rCameraReset, &rScore, &thisGame.rightColor,
+               6.25f, 15.5f, 4.25f, 6.25f, 15.5f, 4.25f};
+
+void positionCamera(float bombX, float bombZ, float* cameraX, float* cameraZ)
+{
+    const float dx = bombX - *cameraX;
+    const float dz = bombZ - *cameraZ;
+    const float d = static_cast<float>(std::sqrt(static_cast<double>(dx * dx + dz * dz)));
+    // A bomb standing on the camera's own point gives no direction: the camera stays put.
+    if (d == 0.0f) return;
+    *cameraX = static_cast<float>(*cameraX + (d - 2.0) * dx / d);
+    *cameraZ = static_cast<float>(*cameraZ + (d - 2.0) * dz / d);
+}
+
+Frame frameView(View& view)
+{
+    Frame f;
+    f.radius = farPlane * 0.5f;
+    // The view circle starts from where the camera stood before this frame moves it.
+    f.fcX = view.cameraX;
+    f.fcY = 0.0f;
+    f.fcZ = view.cameraZ;
+    if (*view.cameraReset) {
+        view.cameraX = view.startX;
+        view.cameraY = view.startY;
+        view.cameraZ = view.startZ;
+        *view.cameraReset = 0;
+    }
+    float heading;
+    where(*view.bomb, &f.x, &f.y, &f.z, &heading);
+    positionCamera(f.x, f.z, &view.cameraX, &view.cameraZ);
+    const float xMul = (f.x - view.cameraX) * 0.5f;
+    const float zMul = (f.z - view.cameraZ) * 0.5f;
+    f.fcX += xMul * f.radius;
+    f.fcZ += zMul * f.radius;
+    f.radius += nearPlane;
+    return f;
+}
+
+void drawView(View& view)
+{
+    if (thisGame.detailLevel == 2) {
+        glEnable(GL_LIGHT0);
+        glDisable(GL_LIGHT1);
+    } else {
+        glEnable(GL_LIGHT1);
+        glDisable(GL_LIGHT0);
+    }
+    const Frame f = frameView(view);
+    glutSetWindow(*view.window);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    {
+        MatrixGuard camera;
+        gluLookAt(view.cameraX, view.cameraY, view.cameraZ, f.x, f.y + 12.0, f.z, 0.0, 1.0, 0.0);
+        world(f.fcX, f.fcY, f.fcZ, f.radius);
+        bombs(f.fcX, f.fcY, f.fcZ, f.radius);
+    }
+    controlPanel(view.color->data(), *view.score);
+    glutSwapBuffers();
+}
+
+void leftDraw()
+{
+    drawView(leftView);
+}
+
+void rightDraw()
+{
+    drawView(rightView);
+}
+
+void world(float fcX, float fcY, float fcZ, float radius)
+{
+    MatrixGuard guard;
+    const float wallHeight = static_cast<float>(static_cast<int>(std::fabs(currentWallHeight)));
+    DrawMaze(maze, wallHeight, thisGame.texturedFloor, fcX, fcY, fcZ, radius);
+}
+
+void bombs(float fcX, float fcY, float fcZ, float radius)
+{
+    drawBomb(rightBomb, fcX, fcY, fcZ, radius);
+    drawBomb(leftBomb, fcX, fcY, fcZ, radius);
+}
+
+void scoreText(int score, char out[12])
+{
+    // Three digits; a score past 999 shows all its digits rather than a wrong one.
+    if (score < 0) score = 0;
+    std::snprintf(out, 12, "%03d", score);
+}
+
+void controlPanel(const float* color, int score)
+{
+    char text[12];
+    scoreText(score, text);
+    glDisable(GL_LIGHTING);
+    glColor4fv(color);
+    glRasterPos2f(-15.0f, 10.0f);
+    for (const char* c = text; *c; ++c) glutBitmapCharacter(GLUT_BITMAP_TIMES_ROMAN_24, *c);
+    glEnable(GL_LIGHTING);
+}

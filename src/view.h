@@ -1,0 +1,44 @@
+// view: one player's window: its trailing camera, the view circle handed to the maze and the
+// bombs, and the score panel. Both windows run the same view routine on their own View.
+#pragma once
+
+#include "options.h"
+
+struct Bomb;
+
+struct View {
+    int* window;                 // GLUT id of the window
+    Bomb** bomb;                 // the bomb this camera follows
+    unsigned char* cameraReset;  // put the camera back at its start on the next frame
+    const int* score;
+    const Color* color;
+    float startX, startY, startZ;  // camera start point, 2.0 behind the bomb's home
+    float cameraX, cameraY, cameraZ;
+};
+
+extern View leftView;
+extern View rightView;
+
+// Works out the view circle and the camera for this frame, without drawing.
+struct Frame {
+    float x, y, z;           // the followed bomb
+    float fcX, fcY, fcZ;     // centre of the view circle
+    float radius;            // its radius including the near plane
+};
+Frame frameView(View& view);
+
+// Draws one frame of the view into its window and swaps buffers.
+void drawView(View& view);
+
+void leftDraw();
+void rightDraw();
+
+// Slides the camera along the line to the bomb until it stands 2.0 away.
+void positionCamera(float bombX, float bombZ, float* cameraX, float* cameraZ);
+void world(float fcX, float fcY, float fcZ, float radius);
+void bombs(float fcX, float fcY, float fcZ, float radius);
+
+// The player's score as three digits in the player's colour, top left.
+void controlPanel(const float* color, int score);
+// The characters the panel shows for a score.
+void scoreText(int score, char out[12]);

@@ -1,0 +1,15 @@
+// Logic tests run without a display: the clock reads 0 and cues go nowhere unless a test
+// installs its own.
+#include <gtest/gtest.h>
+
+#include "clock.h"
+#include "sound.h"
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    setGameClock([] { return 0; });
+    setCueSink([](const char*) {});
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,23 @@
+// Test helpers shared by the logic and GL tests: a clock the test sets by hand and a recorder
+// that stands in for the sound player.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "clock.h"
+#include "sound.h"
+
+// The game's clock reads `now` while this lives.
+struct TestClock {
+    int now = 0;
+    TestClock() { setGameClock([this] { return now; }); }
+    ~TestClock() { setGameClock([] { return 0; }); }
+};
+
+// Every cue started while this lives lands in `cues`, in order, instead of a player process.
+struct CueRecorder {
+    std::vector<std::string> cues;
+    CueRecorder() { setCueSink([this](const char* name) { cues.emplace_back(name); }); }
+    ~CueRecorder() { setCueSink([](const char*) {}); }
+};
