@@ -1,12 +1,28 @@
 #include "glutil.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 
 void onError(GLenum errorCode)
 {
     std::fprintf(stderr, "GL Error: %s\n", reinterpret_cast<const char*>(gluErrorString(errorCode)));
     std::exit(0);
+}
+
+void keepDriverLoaded()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libGLX_mesa")))
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD);
+            return 0;
+        },
+        nullptr);
 }
 
 namespace {

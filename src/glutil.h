@@ -8,6 +8,10 @@
 
 #include "options.h"
 
+// Holds one more reference on the loaded GL driver so that it stays mapped until the process
+// ends; the leak check at exit can then name (and suppress) the driver's own allocations.
+void keepDriverLoaded();
+
 // Writes "GL Error: <text>" on standard error and ends the game with status 0.
 void onError(GLenum errorCode);
 

@@ -7,6 +7,7 @@
 #include "bomb.h"
 #include "clock.h"
 #include "floorimage.h"
+#include "glutil.h"
 #include "options.h"
 #include "sound.h"
 #include "view.h"
@@ -56,6 +57,9 @@ int kablorMain(int argc, char** argv)
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     setOptions(argc, argv);
     leftWindow = openWindow(0, leftDraw, leftReshape);
+#ifdef KABLOR_SANITIZE
+    keepDriverLoaded();
+#endif
     init();
     rightWindow = openWindow(410, rightDraw, rightReshape);
     init();

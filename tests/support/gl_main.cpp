@@ -1,13 +1,12 @@
 // The GL tests share one real GL context: a hidden GLUT window made once before any test runs.
 #include <GL/glut.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <cstring>
 #include <string>
 
 #include "clock.h"
+#include "glutil.h"
 #include "gl_support.h"
 #include "shell.h"
 #include "sound.h"
@@ -15,20 +14,6 @@
 namespace {
 
 int window = 0;
-
-// Mesa unloads its driver before the leak check at exit, which leaves the driver's own leaks
-// without a name to suppress. Holding one more reference keeps it mapped and named.
-void keepDriverLoaded()
-{
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            const char* name = info->dlpi_name;
-            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libGLX_mesa")))
-                dlopen(name, RTLD_NOW | RTLD_NOLOAD);
-            return 0;
-        },
-        nullptr);
-}
 
 class GlEnvironment : public ::testing::Environment {
 public:

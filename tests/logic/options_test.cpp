@@ -1,0 +1,173 @@
+// The command line: what each word does to the settings, and when the usage text ends the game.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "options.h"
+
+namespace {
+
+// A command line as GLUT hands it on: the program name, then the words.
+struct CommandLine {
+    std::vector<std::string> words;
+    std::vector<char*> argv;
+    explicit CommandLine(std::vector<std::string> w) : words(std::move(w))
+    {
+        words.insert(words.begin(), "kablor");
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+    }
+    int argc() const { return static_cast<int>(words.size()); }
+};
+
+OptionsResult scan(std::vector<std::string> words, Game& game)
+{
+    CommandLine line(std::move(words));
+    return scanOptions(line.argc(), line.argv.data(), game);
+}
+
+struct SettingsCase {
+    const char* name;
+    std::vector<std::string> words;
+    void (*expect)(const Game&);
+};
+
+const SettingsCase settingsCases[] = {
+    {"no words keeps the defaults", {}, [](const Game& g) {
+         EXPECT_EQ(g.leftColor, CARDINAL);
+         EXPECT_EQ(g.rightColor, AZURE);
+         EXPECT_EQ(g.players, 2);
+         EXPECT_EQ(g.matches, 1);
+         EXPECT_EQ(g.scissors, 1);
+         EXPECT_EQ(g.cannons, 0);
+         EXPECT_EQ(g.leftDifficulty, 2);
+         EXPECT_EQ(g.rightDifficulty, 2);
+         EXPECT_EQ(g.detailLevel, 1);
+         EXPECT_EQ(g.texturedFloor, 0);
+         EXPECT_EQ(g.detonators, 1);
+         EXPECT_STREQ(g.floorFile, "");
+     }},
+    {"a floor file turns on texturing and detail 2", {"-t", "floor.raw"}, [](const Game& g) {
+         EXPECT_EQ(g.texturedFloor, 1);
+         EXPECT_STREQ(g.floorFile, "floor.raw");
+         EXPECT_EQ(g.detailLevel, 2);
+     }},
+    {"EASY means easy for both bombs", {"-d", "EASY"}, [](const Game& g) {
+         EXPECT_EQ(g.leftDifficulty, 0);
+         EXPECT_EQ(g.rightDifficulty, 0);
+     }},
+    {"any word but HARD means easy", {"--difficulty", "tricky"}, [](const Game& g) {
+         EXPECT_EQ(g.leftDifficulty, 0);
+     }},
+    {"hard in any case stays hard", {"-D", "hard"}, [](const Game& g) {
+         EXPECT_EQ(g.leftDifficulty, 2);
+         EXPECT_EQ(g.rightDifficulty, 2);
+     }},
+    {"the difficulty word is read again as an option", {"-d", "-m", "4"}, [](const Game& g) {
+         EXPECT_EQ(g.leftDifficulty, 0);
+         EXPECT_EQ(g.matches, 4);
+     }},
+    {"colour words ignore case", {"-r", "Grape", "--LEFT", "ICE"}, [](const Game& g) {
+         EXPECT_EQ(g.rightColor, GRAPE);
+         EXPECT_EQ(g.leftColor, ICE);
+     }},
+    {"an unknown colour keeps the old one", {"-r", "mauve"}, [](const Game& g) {
+         EXPECT_EQ(g.rightColor, AZURE);
+     }},
+    {"a value word is tested against the rows after its option", {"-r", "-l", "lemon"},
+     [](const Game& g) {
+         EXPECT_EQ(g.rightColor, AZURE);
+         EXPECT_EQ(g.leftColor, LEMON);
+     }},
+    {"-p then -m then 3", {"-p", "-m", "3"}, [](const Game& g) {
+         EXPECT_EQ(g.players, 0);
+         EXPECT_EQ(g.matches, 3);
+     }},
+    {"counts read like atoi", {"-p", "5", "-m", " -2x", "-s", "many"}, [](const Game& g) {
+         EXPECT_EQ(g.players, 5);
+         EXPECT_EQ(g.matches, -2);
+         EXPECT_EQ(g.scissors, 0);
+     }},
+    {"cannons are stored and change nothing else", {"-c", "4"}, [](const Game& g) {
+         EXPECT_EQ(g.cannons, 4);
+         EXPECT_EQ(g.players, 2);
+         EXPECT_EQ(g.detailLevel, 1);
+     }},
+    {"unknown words are passed over", {"--fast", "x", "-m", "2"}, [](const Game& g) {
+         EXPECT_EQ(g.matches, 2);
+     }},
+    {"--help as a value is only a value", {"-t", "--help"}, [](const Game& g) {
+         EXPECT_STREQ(g.floorFile, "--help");
+     }},
+    {"a 511-character file name fits", {"-t", std::string(511, 'f')}, [](const Game& g) {
+         EXPECT_EQ(std::strlen(g.floorFile), 511u);
+     }},
+};
+
+class Settings : public ::testing::TestWithParam<SettingsCase> {};
+
+TEST_P(Settings, WordsSetTheFields)
+{
+    Game game;
+    ASSERT_EQ(scan(GetParam().words, game), OptionsResult::Play);
+    GetParam().expect(game);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, Settings, ::testing::ValuesIn(settingsCases),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+TEST(CommandLine, UsageWhenAWordIsMissingOrWrong)
+{
+    const std::vector<std::vector<std::string>> usageLines = {
+        {"--help"}, {"--HELP"}, {"-m", "3", "--help"}, {"-r"}, {"--left"}, {"-p"}, {"-d"},
+        {"-t"}, {"-m"}, {"-s"}, {"-c"}, {"-m", "2", "-s"}, {"-r", "-m"},
+        {"-t", std::string(512, 'f')}, {"-t", std::string(4096, 'f')},
+    };
+    for (const auto& words : usageLines) {
+        Game game;
+        EXPECT_EQ(scan(words, game), OptionsResult::Usage) << words.front() << " ... " << words.back().size();
+        EXPECT_EQ(game.floorFile[sizeof game.floorFile - 1], '\0');
+    }
+}
+
+TEST(CommandLine, UsageTextInFull)
+{
+    EXPECT_EQ(usageText("./kablor"),
+              "Usage:  ./kablor [-r color] [-l color] [-t floor] [-msp N] [-d EASY|HARD]\n"
+              "\t -m or --matches\tNumber of matches\n"
+              "\t -s or --scissors\tNumber of scissors\n"
+              "\t -p or --players\tNumber of players (0-2)\n"
+              "\t -r or --right\t\tRight player color\n"
+              "\t -l or --left\t\tLeft player color\n"
+              "\t -t or --textured\tTexture floor\n"
+              "\t -d or --difficulty\tAI difficulty level\n\n"
+              "\t Colors:\n"
+              "\t\tGrape\n\t\tLemon\n\t\tAzure\n\t\tCardinal\n\t\tLime\n\t\tIce\n"
+              "\t\tBrass\n\t\tCopper\n\t\tCharcoal\n\t\tChocolate\n\t\tGunmetal\n"
+              "\tfloor\tFloor texture file (raw)\n");
+}
+
+TEST(CommandLineDeathTest, UsageEndsTheGameWithStatusZero)
+{
+    CommandLine line({"-m"});
+    EXPECT_EXIT(setOptions(line.argc(), line.argv.data()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(CommandLine, SetOptionsFillsTheGameSettings)
+{
+    const Game saved = thisGame;
+    CommandLine line({"-l", "lime", "-s", "3"});
+    EXPECT_EQ(setOptions(line.argc(), line.argv.data()), 0);
+    EXPECT_EQ(thisGame.leftColor, LIME);
+    EXPECT_EQ(thisGame.scissors, 3);
+    thisGame = saved;
+}
+
+}  // namespace

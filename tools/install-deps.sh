@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs with apt-get whatever this Debian machine lacks to build the game, to play it
+# ("play") or to run its tests ("test"). Works as root, or through sudo where it is available.
+set -euo pipefail
+
+build=(g++ cmake make freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri)
+play=(sox pulseaudio-utils)
+test=(libgtest-dev libbenchmark-dev clang xvfb xauth xdotool x11-utils x11-apps imagemagick sox procps)
+
+wanted=("${build[@]}")
+case "${1:-play}" in
+  play) wanted+=("${play[@]}") ;;
+  test) wanted+=("${test[@]}") ;;
+  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo=sudo; fi
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
