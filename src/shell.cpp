@@ -56,6 +56,7 @@ int kablorMain(int argc, char** argv)
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     setOptions(argc, argv);
+    setPlayer(choosePlayer());
     leftWindow = openWindow(0, leftDraw, leftReshape);
 #ifdef KABLOR_SANITIZE
     keepDriverLoaded();

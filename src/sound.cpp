@@ -89,6 +89,11 @@ std::string findDataFile(const char* name)
     return name;
 }
 
+void setPlayer(const std::string& program)
+{
+    chosenPlayer = program;
+}
+
 void setCueSink(std::function<void(const char*)> sink)
 {
     cueSink = std::move(sink);

@@ -16,6 +16,9 @@ void setCueSink(std::function<void(const char*)> sink);
 // PATH. Returns the chosen program, or an empty string when there is none (cues are silent).
 std::string choosePlayer();
 
+// Uses `program` as the player from now on (an empty string makes every cue silent).
+void setPlayer(const std::string& program);
+
 // Reaps every finished player without blocking.
 void reapPlayers();
 

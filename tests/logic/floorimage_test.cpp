@@ -1,0 +1,87 @@
+// Loading the floor texture file: the side of the square image, and every kind of bad file
+// leaving the floor untextured without a hang, a crash or a file left open.
+#include <gtest/gtest.h>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "floorimage.h"
+#include "options.h"
+
+namespace {
+
+int openFiles()
+{
+    int n = 0;
+    if (DIR* d = opendir("/proc/self/fd")) {
+        while (readdir(d)) ++n;
+        closedir(d);
+    }
+    return n;
+}
+
+struct FloorFiles : ::testing::Test {
+    std::string dir;
+    Game saved = thisGame;
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/kablor-floor-XXXXXX";
+        dir = mkdtemp(pattern);
+    }
+    void TearDown() override
+    {
+        thisGame = saved;
+        std::system(("rm -rf " + dir).c_str());
+    }
+    std::string file(const std::string& name, size_t bytes)
+    {
+        const std::string path = dir + "/" + name;
+        std::ofstream out(path, std::ios::binary);
+        for (size_t i = 0; i < bytes; ++i) out.put(static_cast<char>(i % 251));
+        return path;
+    }
+    int load(const std::string& path)
+    {
+        std::strcpy(thisGame.floorFile, path.c_str());
+        return makeFloorImage();
+    }
+};
+
+TEST_F(FloorFiles, SideOfTheSquare)
+{
+    struct Case { size_t bytes; int side; };
+    for (const Case c : {Case{196608, 256}, Case{196610, 256}, Case{196607, 255}, Case{2, 0},
+                         Case{0, 0}, Case{3, 1}, Case{30000, 100}}) {
+        const int before = openFiles();
+        EXPECT_EQ(load(file("floor" + std::to_string(c.bytes), c.bytes)), c.side) << c.bytes << " bytes";
+        EXPECT_EQ(openFiles(), before) << "the file is closed again";
+    }
+    ASSERT_EQ(load(file("exact", 12)), 2);
+    ASSERT_NE(checkImage, nullptr);
+    EXPECT_EQ(checkImage[11], 11) << "the texels are read in file order";
+}
+
+TEST_F(FloorFiles, UnreadableFilesGiveNoImage)
+{
+    const std::string fifo = dir + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {dir + "/missing", dir, fifo, std::string()}) {
+        const int before = openFiles();
+        EXPECT_EQ(load(path), 0) << path;  // a pipe with no writer must not hang
+        EXPECT_EQ(openFiles(), before);
+    }
+}
+
+TEST(FloorSide, WholeSquareRoot)
+{
+    EXPECT_EQ(floorSide(3L * 4096 * 4096), 4096);
+    EXPECT_EQ(floorSide(3L * 4096 * 4096 - 1), 4095);
+    EXPECT_EQ(floorSide(-5), 0);
+}
+
+}  // namespace
