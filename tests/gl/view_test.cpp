@@ -1,0 +1,212 @@
+// The player views: the trailing camera, the view circle, the projection of any window size,
+// the score panel and the keyboard, driven through the game's real callbacks.
+#include <GL/glut.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "bomb.h"
+#include "gl_support.h"
+#include "object.h"
+#include "options.h"
+#include "shell.h"
+#include "test_support.h"
+#include "view.h"
+#include "world.h"
+
+namespace {
+
+TEST(Camera, TrailsTwoUnitsBehindTheBomb)
+{
+    struct Case { const char* what; float bombX, bombZ, camX, camZ, expectX, expectZ; };
+    const Case cases[] = {
+        {"walking forward pulls the camera", 6.25f, 9.0f, 6.25f, 4.25f, 6.25f, 7.0f},
+        {"walking backward pushes it", 6.25f, 5.0f, 6.25f, 4.25f, 6.25f, 3.0f},
+        {"already 2 away: no move", 3.0f, 4.0f, 3.0f, 2.0f, 3.0f, 2.0f},
+        {"diagonal", 10.0f, 10.0f, 0.0f, 0.0f, 10.0f - std::sqrt(2.0f), 10.0f - std::sqrt(2.0f)},
+        {"on the camera point: the camera stays", 5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f},
+    };
+    for (const Case& c : cases) {
+        float x = c.camX, z = c.camZ;
+        positionCamera(c.bombX, c.bombZ, &x, &z);
+        EXPECT_NEAR(x, c.expectX, 1e-5) << c.what;
+        EXPECT_NEAR(z, c.expectZ, 1e-5) << c.what;
+        EXPECT_TRUE(std::isfinite(x) && std::isfinite(z)) << c.what;
+    }
+}
+
+// The right player's view, following a bomb of its own.
+struct RightView : ::testing::Test {
+    Bomb bomb;
+    Bomb* followed = &bomb;
+    unsigned char reset = 1;
+    int score = 0;
+    View view{&rightWindow, &followed, &reset, &score, &thisGame.rightColor,
+              6.25f, 15.5f, 4.25f, 50.0f, 15.5f, 50.0f};
+    void SetUp() override
+    {
+        bomb.x = 6.25f;
+        bomb.z = 6.25f;
+        bomb.y = 2.43f;
+    }
+};
+
+TEST_F(RightView, ResetFrameCentresTheCircleFromTheOldCamera)
+{
+    const Frame f = frameView(view);
+    EXPECT_EQ(reset, 0);
+    EXPECT_FLOAT_EQ(view.cameraX, 6.25f);
+    EXPECT_FLOAT_EQ(view.cameraZ, 4.25f);
+    // The circle starts where the camera stood before the reset and moves half the far plane
+    // along the direction of view (+z).
+    EXPECT_FLOAT_EQ(f.fcX, 50.0f);
+    EXPECT_FLOAT_EQ(f.fcZ, 50.0f + 141.4f);
+    EXPECT_FLOAT_EQ(f.radius, 146.4f);
+    const Frame next = frameView(view);
+    EXPECT_FLOAT_EQ(next.fcZ, 4.25f + 141.4f);
+}
+
+TEST_F(RightView, TurningOnTheSpotLeavesTheCamera)
+{
+    frameView(view);
+    bomb.heading = 137.0f;
+    frameView(view);
+    EXPECT_FLOAT_EQ(view.cameraX, 6.25f);
+    EXPECT_FLOAT_EQ(view.cameraZ, 4.25f);
+}
+
+TEST(Projection, AnyWindowSizeIsSafe)
+{
+    resetGlState();
+    reshape(400, 300);
+    GLfloat before[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, before);
+    EXPECT_FLOAT_EQ(before[5], 5.0f / 1.5f) << "a = 2 x height / width = 1.5 for 400 x 300";
+    EXPECT_DOUBLE_EQ(frustumHalfHeight(400, 300), 1.5);
+    for (auto size : {std::pair{0, 0}, std::pair{0, 300}, std::pair{400, 0}, std::pair{-3, -3}}) {
+        reshape(size.first, size.second);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        GLfloat after[16];
+        glGetFloatv(GL_PROJECTION_MATRIX, after);
+        for (int i = 0; i < 16; ++i) ASSERT_TRUE(std::isfinite(after[i]));
+    }
+    resetGlState();
+}
+
+TEST(ScorePanel, ThreeDigitsAndMoreWhenNeeded)
+{
+    struct Case { int score; const char* text; };
+    for (const Case c : {Case{0, "000"}, Case{7, "007"}, Case{42, "042"}, Case{999, "999"},
+                         Case{1000, "1000"}, Case{123456, "123456"}}) {
+        char text[12];
+        scoreText(c.score, text);
+        EXPECT_STREQ(text, c.text);
+    }
+}
+
+TEST(ScorePanel, DrawnTopLeftInThePlayersColourWithLightingBackOn)
+{
+    resetGlState();
+    glLoadIdentity();
+    glTranslatef(0, 0, -40);
+    controlPanel(LIME.data(), 42);
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    const auto rgb = readPixels();
+    int lime = 0, elsewhere = 0;
+    for (int y = 0; y < TEST_HEIGHT; ++y) {
+        for (int x = 0; x < TEST_WIDTH; ++x) {
+            const unsigned char* p = &rgb[3 * (y * TEST_WIDTH + x)];
+            const bool isLime = std::abs(p[0] - 51) < 8 && p[1] > 240 && std::abs(p[2] - 51) < 8;
+            if (!isLime) continue;
+            // text starts 12.5 px from the left, baseline 25 px below the top (rows count up)
+            if (x >= 12 && x < 80 && y > TEST_HEIGHT - 32 && y < TEST_HEIGHT - 2) ++lime;
+            else ++elsewhere;
+        }
+    }
+    EXPECT_GT(lime, 50);
+    EXPECT_EQ(elsewhere, 0);
+}
+
+// The keyboard drives the world's bombs through the real callbacks.
+struct Keyboard : ::testing::Test {
+    Game saved = thisGame;
+    void SetUp() override
+    {
+        resetGlState();
+        ASSERT_NE(leftBomb, nullptr);
+        allStop(leftBomb);
+        allStop(rightBomb);
+    }
+    void TearDown() override
+    {
+        allStop(leftBomb);
+        allStop(rightBomb);
+        thisGame = saved;
+    }
+};
+
+TEST_F(Keyboard, HeldKeySteering)
+{
+    key('w', 0, 0);
+    EXPECT_EQ(leftBomb->motion, MOTION_FORWARD);
+    key('S', 0, 0);
+    EXPECT_EQ(leftBomb->motion, MOTION_BACKWARD) << "a new walk key replaces the old one";
+    key('a', 0, 0);
+    key('d', 0, 0);
+    EXPECT_EQ(leftBomb->motion, MOTION_BACKWARD | MOTION_RIGHT);
+    upKey('a', 0, 0);
+    EXPECT_EQ(leftBomb->motion, MOTION_BACKWARD) << "any turn release stops all turning";
+    upKey('s', 0, 0);
+    EXPECT_EQ(leftBomb->motion, 0);
+
+    special(GLUT_KEY_UP, 0, 0);
+    special(GLUT_KEY_LEFT, 0, 0);
+    EXPECT_EQ(rightBomb->motion, MOTION_FORWARD | MOTION_LEFT);
+    specialUp(GLUT_KEY_RIGHT, 0, 0);
+    EXPECT_EQ(rightBomb->motion, MOTION_FORWARD);
+    special(GLUT_KEY_F1, 0, 0);
+    specialUp(GLUT_KEY_DOWN, 0, 0);
+    EXPECT_EQ(rightBomb->motion, 0);
+    EXPECT_EQ(leftBomb->motion, 0) << "the arrows never steer the left bomb";
+}
+
+TEST_F(Keyboard, DetailLevelStaysWithinItsRange)
+{
+    thisGame.detailLevel = 1;
+    for (unsigned char c : {'+', '=', '+'}) key(c, 0, 0);
+    EXPECT_EQ(thisGame.detailLevel, 2);
+    for (unsigned char c : {'-', '_', '-', '-'}) key(c, 0, 0);
+    EXPECT_EQ(thisGame.detailLevel, 0);
+}
+
+TEST_F(Keyboard, UseKeysUseTheDetonatorHand)
+{
+    struct Used : Object {
+        int uses = 0;
+        Used() { use = [](Object* o) { static_cast<Used*>(o)->uses++; }; }
+    };
+    Used left, right;
+    leftBomb->leftHand = &left;
+    rightBomb->leftHand = &right;
+    key('q', 0, 0);
+    key('Q', 0, 0);
+    key('\\', 0, 0);
+    leftBomb->leftHand = nullptr;
+    rightBomb->leftHand = nullptr;
+    EXPECT_EQ(left.uses, 2);
+    EXPECT_EQ(right.uses, 1);
+    key('q', 0, 0);  // an empty hand does nothing
+}
+
+TEST(KeyboardDeathTest, EscapePlaysTheJingleAndEndsWithStatusZero)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setCueSink([](const char* name) { std::fprintf(stderr, "cue %s\n", name); });
+            key(27, 0, 0);
+        },
+        ::testing::ExitedWithCode(0), "cue ltt.aiff");
+}
+
+}  // namespace
