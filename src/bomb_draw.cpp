@@ -1,2 +1,287 @@
+// bomb_draw: the bomb model. A round body in the player's colour with a nose and two oval eyes,
+// two swinging arms whose hands carry the picked-up objects, two swinging legs with flat feet,
+// and a fuse holder with a bent cord whose length shows the fuse left. A lit fuse burns here,
+// while the bomb is drawn, by the time since the previous bomb drawing in either window.
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
 #include "bomb.h"
-void drawBomb(Bomb*, float, float, float, float) {}
+#include "clock.h"
+#include "glutil.h"
+#include "object.h"
+#include "options.h"
+
+namespace {
+
+constexpr Color accentColor{1.0f, 1.0f, 0.9f, 1.0f};  // eyes, hands, feet and fuse cord
+constexpr Color innerFlameColor{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr Color outerFlameColor{1.0f, 1.0f, 0.2f, 0.25f};
+constexpr float fuseRadius = 0.1f;
+
+// One run of the fuse cord: every segment before `endSegment` (and after the previous run) turns
+// by `angle` degrees about (x, y, z) from the segment before it.
+struct FuseBend {
+    int endSegment;
+    float angle;
+    float x, y, z;
+};
+
+constexpr std::array<FuseBend, 5> fuseBends{{
+    {4, 15.0f, 1.0f, 0.0f, 0.0f},
+    {14, -10.0f, 1.0f, 0.5f, 0.0f},
+    {20, 5.0f, 0.0f, -0.5f, 0.0f},
+    {40, -7.0f, 0.0f, 0.5f, 1.0f},
+    {60, -10.0f, 1.0f, 0.5f, 0.0f},
+}};
+
+constexpr int fuseSegments = fuseBends.back().endSegment;
+
+// The fuse clock, shared by both bombs and both windows: the reading in seconds at the end of
+// the previous bomb drawing, and whether there has been one.
+float then = 0.0f;
+int called = 0;
+
+// Chooses the outer flame's blend: a faint glow (0) or a bright one (1); drawn again at random
+// after every fuse drawing.
+unsigned char flash = 0;
+
+// The game clock in seconds.
+float clockSeconds()
+{
+    return static_cast<float>(static_cast<float>(gameClock()) / 1000.0);
+}
+
+GLenum shadeModel(int detailLevel)
+{
+    return detailLevel == 2 ? GL_SMOOTH : GL_FLAT;
+}
+
+const FuseBend& bendOf(int segment)
+{
+    for (const FuseBend& bend : fuseBends)
+        if (segment < bend.endSegment) return bend;
+    return fuseBends.back();
+}
+
+// Whole segments of cord to show for what is left of the fuse: its integer part, none once it
+// is burnt below one segment, and never more than the cord has.
+int segmentsShown(float fuse)
+{
+    if (!(fuse > 0.0f)) return 0;
+    if (fuse >= fuseSegments) return fuseSegments;
+    return static_cast<int>(fuse);
+}
+
+bool inView(const Bomb& bomb, float vx, float vy, float vz, float viewRadius)
+{
+    if (!bomb.visible) return false;
+    const float dx = bomb.x - vx;
+    const float dy = bomb.y - vy;
+    const float dz = bomb.z - vz;
+    const double distance = std::sqrt(static_cast<double>(dx * dx + dy * dy + dz * dz));
+    return distance < viewRadius + bomb.radius;
+}
+
+// A palm with four fingers; a carried object is drawn at the palm, turned 45 degrees about the
+// hand's x axis.
+void drawHand(float size, const Color& color, Object* held)
+{
+    Quadric quadric(thisGame.detailLevel);
+    AttribGuard lighting(GL_LIGHTING_BIT);
+    frontMaterial(color);
+    gluSphere(quadric, size, 10, 10);
+
+    if (held) {
+        MatrixGuard carried;
+        glRotatef(45.0f, 1.0f, 0.0f, 0.0f);
+        held->draw(held);
+    }
+
+    MatrixGuard fingers;
+    glRotatef(60.0f, 1.0f, 0.0f, 0.0f);
+    for (int n = 3; n >= 0; --n) {
+        MatrixGuard finger;
+        glRotated(n * 40.0, -1.0, 0.0, 0.0);
+        glTranslatef(0.0f, -size, 0.0f);
+        gluSphere(quadric, 0.35 * size, 3, 3);
+    }
+}
+
+// An oval upper arm in the body's material hanging down from the shoulder, the hand below it.
+void drawArm(float width, float length, const Color& handColor, Object* held)
+{
+    Quadric quadric(thisGame.detailLevel);
+    MatrixGuard arm;
+    {
+        MatrixGuard upperArm;
+        glScalef(width, length, width);
+        gluSphere(quadric, 1.0, 10, 10);
+    }
+    glTranslatef(0.0f, -length, 0.0f);
+    drawHand(width, handColor, held);
+}
+
+// A ball of a leg in the body's material with a flat foot reaching forward under it.
+void drawLeg(float width, const Color& footColor)
+{
+    Quadric quadric(thisGame.detailLevel);
+    MatrixGuard leg;
+    gluSphere(quadric, width, 10, 10);
+    glTranslated(0.0, -width, width * 5 * 0.25);
+    glScalef(0.6f, 0.3f, 1.0f);
+    AttribGuard lighting(GL_LIGHTING_BIT);
+    frontMaterial(footColor);
+    gluSphere(quadric, 2.5 * width, 10, 10);
+}
+
+void drawFuseCylinder(GLUquadric* quadric)
+{
+    gluCylinder(quadric, fuseRadius, fuseRadius, 0.2, 3, 1);
+}
+
+// A red core in a blended yellow glow that flickers between faint and bright.
+void drawFlame(GLUquadric* quadric)
+{
+    frontMaterial(innerFlameColor);
+    gluSphere(quadric, 1.5 * fuseRadius, 9, 9);
+    glEnable(GL_BLEND);
+    if (flash)
+        glBlendFunc(GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA);
+    else
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    frontMaterial(outerFlameColor);
+    gluSphere(quadric, 4 * fuseRadius, 9, 9);
+    glDisable(GL_BLEND);
+}
+
+// The cord grows from the holder along the same bent curve whatever its length, so a burning
+// fuse shortens from its free end and the flame creeps towards the body.
+void drawFuse(const Color& cordColor, int segments, bool lit)
+{
+    AttribGuard lighting(GL_LIGHTING_BIT);
+    glShadeModel(shadeModel(thisGame.detailLevel));
+    frontMaterial(cordColor);
+    Quadric quadric(thisGame.detailLevel);
+    MatrixGuard cord;
+
+    drawFuseCylinder(quadric);
+    for (int i = 0; i < segments && i < fuseSegments; ++i) {
+        const FuseBend& bend = bendOf(i);
+        glTranslatef(0.0f, 0.0f, 0.1f);
+        glRotatef(bend.angle, bend.x, bend.y, bend.z);
+        drawFuseCylinder(quadric);
+    }
+    glTranslatef(0.0f, 0.0f, 0.1f);
+    gluDisk(quadric, 0.0, fuseRadius, 3, 1);
+
+    if (lit) drawFlame(quadric);
+    flash = (lrand48() & 1) ? 1 : 0;
+}
+
+// An oval eye on the front of the body, tilted 40 degrees up and to one side.
+void drawEye(GLUquadric* quadric, double radius, float side)
+{
+    MatrixGuard eye;
+    glRotatef(40.0f, -1.0f, side, 0.0f);
+    glTranslated(0.0, 0.0, radius);
+    glScalef(0.5f, 1.0f, 0.5f);
+    gluSphere(quadric, radius / 3, 10, 10);
+}
+
+// Sides of the body: +1 is the bomb's left (+x when it faces +z), -1 its right. The limbs of the
+// two sides swing against each other.
+constexpr float LEFT_SIDE = 1.0f;
+constexpr float RIGHT_SIDE = -1.0f;
+
+void drawArmOnSide(const Bomb& bomb, float side, Object* held)
+{
+    const double r = bomb.radius;
+    MatrixGuard shoulder;
+    glRotatef(side * bomb.armAngle, -1.0f, 0.0f, 0.0f);
+    glRotatef(20.0f, 0.0f, 0.0f, side);
+    glTranslated(side * r, -r / 1.5, 0.0);
+    drawArm(static_cast<float>(0.2 * r), static_cast<float>(0.5 * r), accentColor, held);
+}
+
+void drawLegOnSide(const Bomb& bomb, float side)
+{
+    const double r = bomb.radius;
+    MatrixGuard hip;
+    glRotatef(side * bomb.legAngle, -1.0f, 0.0f, 0.0f);
+    glTranslated(side * r / 3, -r, 0.0);
+    drawLeg(static_cast<float>(0.2 * r), accentColor);
+}
+
+// The body with its nose and eyes, in the body material current at the call.
+void drawHead(GLUquadric* quadric, double radius)
+{
+    gluSphere(quadric, radius, 10, 10);
+    {
+        MatrixGuard nose;
+        glTranslated(0.0, 0.0, radius);
+        gluSphere(quadric, radius / 5, 10, 10);
+    }
+    AttribGuard eyeMaterial(GL_LIGHTING_BIT);
+    frontMaterial(accentColor);
+    drawEye(quadric, radius, 0.5f);
+    drawEye(quadric, radius, -0.5f);
+}
+
+// The holder leans back from the top of the head; the fuse grows from its lid.
+void drawFuseHolder(GLUquadric* quadric, const Bomb& bomb)
+{
+    const double r = bomb.radius;
+    MatrixGuard holder;
+    glRotatef(-110.0f, 1.0f, 0.0f, 0.0f);
+    gluCylinder(quadric, r / 6, r / 6, r + r / 5, 10, 1);
+    glTranslated(0.0, 0.0, r + r / 5);
+    gluDisk(quadric, 0.0, r / 6, 10, 1);
+    drawFuse(accentColor, segmentsShown(bomb.fuse), bomb.burning != 0);
+}
+
+void burnFuse(Bomb& bomb, float elapsedSeconds)
+{
+    if (bomb.burning) bomb.fuse = bomb.fuse - elapsedSeconds * bomb.burnRate;
+}
+
+void drawModel(Bomb& bomb, float elapsedSeconds)
+{
+    const int detailLevel = thisGame.detailLevel;
+    Quadric quadric(detailLevel);
+    MatrixGuard placed;
+    glTranslatef(bomb.x, bomb.y, bomb.z);
+    glRotatef(bomb.heading, 0.0f, 1.0f, 0.0f);
+
+    AttribGuard bodyMaterial(GL_LIGHTING_BIT);
+    glShadeModel(shadeModel(detailLevel));
+    frontMaterial(bomb.color);
+    material(GL_FRONT, GL_SPECULAR, bomb.color);
+    glMaterialf(GL_FRONT, GL_SHININESS, 100.0f);
+
+    drawHead(quadric, bomb.radius);
+    drawArmOnSide(bomb, LEFT_SIDE, bomb.leftHand);
+    drawArmOnSide(bomb, RIGHT_SIDE, bomb.rightHand);
+    drawLegOnSide(bomb, LEFT_SIDE);
+    drawLegOnSide(bomb, RIGHT_SIDE);
+    burnFuse(bomb, elapsedSeconds);
+    drawFuseHolder(quadric, bomb);
+}
+
+}  // namespace
+
+void drawBomb(Bomb* bomb, float vx, float vy, float vz, float viewRadius)
+{
+    if (!inView(*bomb, vx, vy, vz, viewRadius)) return;
+
+    const float now = clockSeconds();
+    if (!called) {
+        then = now;
+        called = 1;
+    }
+    drawModel(*bomb, now - then);
+    then = now;
+}

@@ -79,11 +79,31 @@ std::string choosePlayer()
     return {};
 }
 
+// The game's data folders, most specific first: beside an installed executable (wherever it
+// was installed), the configured install folder, and the source tree of a build.
+static const std::vector<std::string>& dataFolders()
+{
+    static const std::vector<std::string> folders = [] {
+        std::vector<std::string> list;
+        char exe[4096];
+        const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+        if (n > 0) {
+            std::string path(exe, static_cast<size_t>(n));
+            path = path.substr(0, path.find_last_of('/'));
+            list.push_back(path + "/../share/kablor");
+        }
+        list.push_back(KABLOR_INSTALLED_DATA_DIR);
+        list.push_back(KABLOR_SOURCE_DATA_DIR);
+        return list;
+    }();
+    return folders;
+}
+
 std::string findDataFile(const char* name)
 {
     if (access(name, R_OK) == 0) return name;
-    for (const char* dir : {KABLOR_INSTALLED_DATA_DIR, KABLOR_SOURCE_DATA_DIR}) {
-        std::string path = std::string(dir) + "/" + name;
+    for (const std::string& dir : dataFolders()) {
+        std::string path = dir + "/" + name;
         if (access(path.c_str(), R_OK) == 0) return path;
     }
     return name;

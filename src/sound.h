@@ -22,7 +22,9 @@ void setPlayer(const std::string& program);
 // Reaps every finished player without blocking.
 void reapPlayers();
 
-// Where a cue file is found: the working directory first, then the game's data folder.
+// Where a data file is found: the working directory first, then the game's data folder (the
+// installed one, or the source tree's when run from a build). A name found nowhere comes back
+// unchanged.
 std::string findDataFile(const char* name);
 
 // Plays the quit jingle "ltt.aiff" and waits for it at most `maxMillis`.
