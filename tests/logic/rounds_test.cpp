@@ -1,0 +1,426 @@
+// Rounds through the game tick: a computer-driven bomb finding the other player's detonator in
+// a generated maze, and the round change (walls hold while the blast runs, sink, the next round
+// is set up once, the walls rise again).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bomb.h"
+#include "detonator.h"
+#include "maze.h"
+#include "object.h"
+#include "objectowner.h"
+#include "options.h"
+#include "random.h"
+#include "test_support.h"
+#include "world.h"
+
+namespace {
+
+// The world of one test: made by createWorld on a known maze, torn down completely afterwards
+// so that no round state carries over into the next test.
+class RoundTest : public ::testing::Test {
+protected:
+    Game savedGame = thisGame;
+    TestClock clock;
+    CueRecorder cues;
+
+    void startWorld(int players, int difficulty, unsigned seed)
+    {
+        thisGame.players = players;
+        thisGame.leftDifficulty = difficulty;
+        thisGame.rightDifficulty = difficulty;
+        thisGame.detonators = 1;
+        thisGame.matches = 1;
+        thisGame.scissors = 1;
+        clock.now = 0;  // a new bomb counts its first step from the clock's start
+        createWorld();
+        // Replace the time-seeded first maze by a known one, planned again the way a round does.
+        gameSrand(seed);
+        BuildMaze(maze);
+        ReplaceObjects(maze);
+        for (Bomb* bomb : {leftBomb, rightBomb}) {
+            if (bomb->robot != 1) continue;
+            resetAI(bomb);
+            bomb->path = BombAISearch(maze, bomb);
+        }
+    }
+
+    void TearDown() override
+    {
+        for (Bomb** bomb : {&leftBomb, &rightBomb}) {
+            if (!*bomb) continue;
+            resetAI(*bomb);
+            homeBomb(*bomb);  // destroys whatever it carries
+            freeBomb(*bomb);
+            *bomb = nullptr;
+        }
+        if (maze) {
+            RemoveObjects(maze);
+            endExplosions();
+            DeleteMaze(maze);
+            maze = nullptr;
+        }
+        inReset = 0;
+        currentWallHeight = 8.0f;
+        lScore = 0;
+        rScore = 0;
+        lCameraReset = 1;
+        rCameraReset = 1;
+        thisGame = savedGame;
+    }
+
+    // An explosion leaves the maze when its last frame has been drawn; without a display the
+    // test stands for that moment by taking it out by hand.
+    static int endExplosions()
+    {
+        int ended = 0;
+        for (Object* o = maze->head; o;) {
+            Object* next = o->next;
+            if (o->type == EXPLOSION) {
+                unlinkList(maze, o);
+                delete o;
+                ++ended;
+            }
+            o = next;
+        }
+        return ended;
+    }
+
+    static int countOf(int type)
+    {
+        int n = 0;
+        for (const Object* o = maze->head; o; o = o->next) n += o->type == type;
+        return n;
+    }
+
+    // One tick of `dt` ms; the clock moves with it only when the bombs should move.
+    void tick(float dt, bool moveClock)
+    {
+        if (moveClock) clock.now += static_cast<int>(dt);
+        gameTick(dt);
+    }
+};
+
+struct NodeAt {
+    int x, y;
+    bool operator==(const NodeAt& o) const { return x == o.x && y == o.y; }
+};
+
+std::vector<NodeAt> nodesOf(const PathNode* list)
+{
+    std::vector<NodeAt> out;
+    for (; list; list = list->next) out.push_back({list->x, list->y});
+    return out;
+}
+
+void freeList(PathNode* list)
+{
+    while (list) delete removeNodeFromFront(&list);
+}
+
+// Where a bomb may stand after a tick: inside the maze and the wall clearance away from the
+// closed sides and from the corner posts of its room. Empty when it does.
+std::string outsideFreeArea(const Maze* maze, const Bomb* bomb)
+{
+    const float w = maze->hallWidth;
+    const float m = static_cast<float>(bomb->radius * 1.35);
+    const float x = bomb->x;
+    const float z = bomb->z;
+    std::ostringstream fault;
+    fault << "bomb at (" << x << ", " << z << ") ";
+    if (!(x >= 0.0f && x < maze->sizeX * w && z >= 0.0f && z < maze->sizeY * w))
+        return fault.str() + "is outside the maze";
+    const int rx = static_cast<int>(x / w);
+    const int ry = static_cast<int>(z / w);
+    const Room v = GetRoom(maze, rx, ry);
+    const float slack = 1e-3f;
+    const bool pastXMin = x < static_cast<float>(rx * w + 0.5 + m) - slack;
+    const bool pastXMax = x > static_cast<float>((rx + 1) * w - 0.5 - m) + slack;
+    const bool pastZMin = z < static_cast<float>(ry * w + 0.5 + m) - slack;
+    const bool pastZMax = z > static_cast<float>((ry + 1) * w - 0.5 - m) + slack;
+    fault << "in room (" << rx << ", " << ry << ") of value " << int(v) << " ";
+    if (pastZMax && !(v & DIR_PLUS_Y)) return fault.str() + "touches the +z wall";
+    if (pastZMin && !(v & DIR_MINUS_Y)) return fault.str() + "touches the -z wall";
+    if (pastXMax && !(v & DIR_PLUS_X)) return fault.str() + "touches the +x wall";
+    if (pastXMin && !(v & DIR_MINUS_X)) return fault.str() + "touches the -x wall";
+    if ((pastZMax || pastZMin) && (pastXMax || pastXMin))
+        return fault.str() + "touches a corner post";
+    return {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Following a route through the real tick
+
+using TickFollowing = RoundTest;
+
+TEST_F(TickFollowing, AComputerBombReachesTheOtherDetonatorWithoutEnteringAWall)
+{
+    const float dt = 16.0f;
+    for (int difficulty : {2, 0}) {
+        for (bool rightIsRobot : {true, false}) {
+            for (unsigned seed : {5u, 17u, 4242u}) {
+                SCOPED_TRACE(::testing::Message() << "difficulty " << difficulty << ", "
+                                                  << (rightIsRobot ? "right" : "left")
+                                                  << " bomb, maze seed " << seed);
+                startWorld(0, difficulty, seed);
+                Bomb* robot = rightIsRobot ? rightBomb : leftBomb;
+                Bomb* human = rightIsRobot ? leftBomb : rightBomb;
+                resetAI(human);
+                human->robot = 0;
+                const size_t nodes = nodesOf(robot->path).size();
+                ASSERT_GE(nodes, 2u);
+
+                // About 44 ticks cross a room; allow half as much again per room on the route.
+                const long bound = static_cast<long>(nodes + 2) * 66;
+                long ticks = 0;
+                int faults = 0;
+                while (!inReset && ticks < bound) {
+                    tick(dt, true);
+                    ++ticks;
+                    // A push by the other bomb is not the route's doing.
+                    const float apart = std::hypot(robot->x - human->x, robot->z - human->z);
+                    if (apart < 2 * 1.33f * 1.8f + 0.5f) continue;
+                    const std::string fault = outsideFreeArea(maze, robot);
+                    if (!fault.empty() && faults++ < 3)
+                        ADD_FAILURE() << "tick " << ticks << ": " << fault;
+                }
+                EXPECT_TRUE(inReset) << "no round end after " << ticks << " ticks on a route of "
+                                     << nodes << " rooms";
+                EXPECT_EQ(human->enabled, 0) << "the other player's bomb blows up";
+                EXPECT_EQ(robot->enabled, 1);
+                EXPECT_EQ(faults, 0);
+                TearDown();
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The round change
+
+class RoundChange : public RoundTest {
+protected:
+    std::vector<Room> roomsBefore;
+
+    // Runs ticks of `dt` until the walls stand at full height again, checking the hold, sink,
+    // set-up and rise on the way; returns the number of set-ups seen.
+    int runToPlay(float dt, int maxTicks = 100)
+    {
+        int setUps = 0;
+        for (int i = 0; i < maxTicks && currentWallHeight != 8.0f; ++i) {
+            const float h0 = currentWallHeight;
+            const long draws = gameRandCalls();
+            const int scores = lScore + rScore;
+            tick(dt, false);
+            const float h = currentWallHeight;
+            EXPECT_LE(h, 8.0f);
+            EXPECT_GT(h, h0) << "the walls move every tick once the maze is empty";
+            const bool crossed = h0 < 0.0f && static_cast<float>(h0 + 0.032 * dt) >= 0.0f;
+            if (gameRandCalls() != draws) ++setUps;
+            if (crossed) {
+                EXPECT_NE(gameRandCalls(), draws) << "set-up on the tick the walls reach the floor";
+            } else {
+                EXPECT_EQ(gameRandCalls(), draws) << "no set-up at height " << h;
+                EXPECT_EQ(lScore + rScore, scores);
+                if (h < 0.0f) {
+                    EXPECT_EQ(h, static_cast<float>(h0 + 0.032 * dt)) << "sinking";
+                    EXPECT_EQ(maze->rooms, roomsBefore) << "the old maze stands until the floor";
+                }
+            }
+        }
+        EXPECT_EQ(currentWallHeight, 8.0f);
+        return setUps;
+    }
+
+    // The walls have sunk and the next round was set up.
+    void expectSetUp(int lExpected, int rExpected)
+    {
+        EXPECT_EQ(inReset, 0);
+        EXPECT_EQ(lScore, lExpected);
+        EXPECT_EQ(rScore, rExpected);
+        EXPECT_NE(maze->rooms, roomsBefore) << "a new maze";
+        EXPECT_EQ(countOf(DETONATOR), 2);
+        EXPECT_EQ(countOf(MATCH), 1);
+        EXPECT_EQ(countOf(SCISSORS), 1);
+        EXPECT_EQ(countOf(EXPLOSION), 0);
+        EXPECT_EQ(lCameraReset, 1);
+        EXPECT_EQ(rCameraReset, 1);
+        for (Bomb* bomb : {leftBomb, rightBomb}) {
+            EXPECT_EQ(bomb->enabled, 1);
+            EXPECT_EQ(bomb->visible, 1);
+            EXPECT_EQ(bomb->burning, 0);
+            EXPECT_EQ(bomb->fuse, static_cast<float>(bomb->fullFuse));
+            EXPECT_EQ(bomb->x, bomb->homeX);
+            EXPECT_EQ(bomb->z, bomb->homeZ);
+            EXPECT_EQ(bomb->leftHand, nullptr);
+            EXPECT_EQ(bomb->rightHand, nullptr);
+        }
+    }
+
+    // Each computer bomb follows the route planned from its home in the new maze: the start
+    // node, taken as the waypoint on the set-up tick, then the rest.
+    void expectNewRoutes()
+    {
+        for (Bomb* bomb : {leftBomb, rightBomb}) {
+            if (bomb->robot != 1) continue;
+            PathNode* fresh = BombAISearch(maze, bomb);
+            const std::vector<NodeAt> planned = nodesOf(fresh);
+            freeList(fresh);
+            std::vector<NodeAt> following;
+            if (bomb->waypoint) following.push_back({bomb->waypoint->x, bomb->waypoint->y});
+            for (const NodeAt& n : nodesOf(bomb->path)) following.push_back(n);
+            // A bomb standing at its home room's centre moves its waypoint on to the second
+            // node on the tick after set-up.
+            ASSERT_GE(following.size() + 1, planned.size());
+            ASSERT_LE(following.size(), planned.size());
+            EXPECT_TRUE(std::equal(following.begin(), following.end(),
+                                   planned.end() - static_cast<long>(following.size())))
+                << "the route of the new maze";
+        }
+    }
+
+    // Moves both bombs off their homes and fills their hands, so that set-up shows.
+    void scatterBombs()
+    {
+        for (Bomb* bomb : {leftBomb, rightBomb}) {
+            bomb->x = 100.0f;
+            bomb->z = bomb == leftBomb ? 81.25f : 118.75f;
+            bomb->heading = 45.0f;
+            bomb->fuse = 12.0f;
+            bomb->burning = 1;
+        }
+        Object* item = maze->head;
+        unlinkList(maze, item);
+        setObject(rightBomb, item, item->type == DETONATOR ? 1 : 2);
+        lCameraReset = 0;
+        rCameraReset = 0;
+    }
+
+    // Ticks while the blast still runs: nothing moves the walls or sets anything up.
+    void expectHold(int ticks)
+    {
+        const long draws = gameRandCalls();
+        for (int i = 0; i < ticks; ++i) {
+            tick(16.0f, false);
+            EXPECT_EQ(currentWallHeight, -8.0f) << "the walls hold while the blast runs";
+            EXPECT_EQ(inReset, 1);
+        }
+        EXPECT_EQ(gameRandCalls(), draws);
+        roomsBefore = maze->rooms;
+    }
+};
+
+TEST_F(RoundChange, OneBombBlownUpScoresForTheSurvivorWhenTheWallsHaveSunk)
+{
+    startWorld(0, 2, 31);
+    scatterBombs();
+    blowUp(leftBomb, true);
+    EXPECT_EQ(currentWallHeight, -8.0f);
+    EXPECT_EQ(countOf(EXPLOSION), 1);
+    EXPECT_EQ(maze->count, 1) << "the items are swept away";
+
+    expectHold(10);
+    EXPECT_EQ(rScore, 0) << "no point before the walls have sunk";
+    ASSERT_EQ(endExplosions(), 1);
+
+    // The first tick after the blast has ended starts the sinking.
+    tick(16.0f, false);
+    EXPECT_EQ(currentWallHeight, static_cast<float>(-8.0 + 0.032 * 16));
+    EXPECT_EQ(inReset, 1);
+
+    EXPECT_EQ(runToPlay(16.0f), 1);
+    expectSetUp(0, 1);
+    expectNewRoutes();
+
+    // Back in play the walls stay put.
+    const long draws = gameRandCalls();
+    for (int i = 0; i < 5; ++i) tick(16.0f, false);
+    EXPECT_EQ(currentWallHeight, 8.0f);
+    EXPECT_EQ(gameRandCalls(), draws);
+}
+
+TEST_F(RoundChange, BothBombsBlownUpScoreNothing)
+{
+    startWorld(2, 2, 32);
+    scatterBombs();
+    blowUp(rightBomb, true);
+    blowUp(leftBomb, false);
+    EXPECT_EQ(countOf(EXPLOSION), 2);
+    expectHold(3);
+    ASSERT_EQ(endExplosions(), 2);
+    EXPECT_EQ(runToPlay(16.0f), 1);
+    expectSetUp(0, 0);
+    EXPECT_EQ(leftBomb->heading, 180.0f);
+    EXPECT_EQ(rightBomb->heading, 0.0f);
+}
+
+TEST_F(RoundChange, ALongStallWhileSinkingSetsUpAndStandsTheWallsUpInOneTick)
+{
+    startWorld(1, 0, 33);
+    blowUp(rightBomb, true);
+    expectHold(2);
+    ASSERT_EQ(endExplosions(), 1);
+    for (int i = 0; i < 4; ++i) tick(16.0f, false);
+    ASSERT_LT(currentWallHeight, 0.0f);
+
+    const long draws = gameRandCalls();
+    tick(1000.0f, false);
+    EXPECT_NE(gameRandCalls(), draws);
+    EXPECT_EQ(currentWallHeight, 8.0f);
+    expectSetUp(1, 0);
+    expectNewRoutes();
+}
+
+TEST_F(RoundChange, ARoundEndingWhileTheWallsRiseStartsOverFromTheHold)
+{
+    startWorld(0, 2, 34);
+    blowUp(leftBomb, true);
+    expectHold(1);
+    endExplosions();
+    for (int i = 0; i < 20 && !(currentWallHeight > 0.0f); ++i) tick(16.0f, false);
+    ASSERT_EQ(rScore, 1);
+    tick(16.0f, false);
+    tick(16.0f, false);
+    ASSERT_GT(currentWallHeight, 0.0f);
+    ASSERT_LT(currentWallHeight, 8.0f);
+
+    scatterBombs();
+    blowUp(rightBomb, true);
+    EXPECT_EQ(currentWallHeight, -8.0f);
+    EXPECT_EQ(inReset, 1);
+    expectHold(5);
+    ASSERT_EQ(endExplosions(), 1);
+    EXPECT_EQ(runToPlay(16.0f), 1);
+    expectSetUp(1, 1);
+    expectNewRoutes();
+}
+
+TEST_F(RoundChange, RebuildingWithoutARoundEndRenewsTheWallsAndRoutesOnly)
+{
+    startWorld(0, 2, 35);
+    rebuildWorld();
+    EXPECT_EQ(currentWallHeight, -8.0f);
+    EXPECT_EQ(inReset, 0) << "rebuildWorld only moves the walls";
+    roomsBefore = maze->rooms;
+    std::vector<const Object*> items;
+    for (const Object* o = maze->head; o; o = o->next) items.push_back(o);
+    lCameraReset = 0;
+    rCameraReset = 0;
+
+    // The items do not hold the walls: only a round end waits for an empty maze.
+    EXPECT_EQ(runToPlay(16.0f), 1);
+    EXPECT_NE(maze->rooms, roomsBefore);
+    std::vector<const Object*> after;
+    for (const Object* o = maze->head; o; o = o->next) after.push_back(o);
+    EXPECT_EQ(after, items) << "the items stay where they were";
+    EXPECT_EQ(lScore + rScore, 0);
+    EXPECT_EQ(lCameraReset + rCameraReset, 0);
+    expectNewRoutes();
+}
+
+}  // namespace
