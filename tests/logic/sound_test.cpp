@@ -67,11 +67,10 @@ TEST_F(StubPlayers, ChoosesTheFirstStandInOnPath)
 
 TEST_F(StubPlayers, CuesStartWithoutWaitingAndAreReaped)
 {
-    setPlayer(stub("play", "0.2"));
-    const auto start = std::chrono::steady_clock::now();
+    setPlayer(stub("play", "1"));
     for (int i = 0; i < 10; ++i) playAIFFFile("fuse.aiff");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
-    for (int i = 0; i < 100 && !noChildrenLeft(); ++i) {
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), 0) << "the players still sound after the cues returned";
+    for (int i = 0; i < 250 && !noChildrenLeft(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         reapPlayers();
     }

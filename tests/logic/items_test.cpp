@@ -1,0 +1,563 @@
+// The round's items: where ReplaceObjects lays out the detonators, matches and scissors, and what
+// happens when a bomb touches or uses them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bomb.h"
+#include "detonator.h"
+#include "explosion.h"
+#include "match.h"
+#include "maze.h"
+#include "object.h"
+#include "objectowner.h"
+#include "options.h"
+#include "random.h"
+#include "scissors.h"
+#include "test_support.h"
+#include "world.h"
+
+namespace {
+
+using Cues = std::vector<std::string>;
+
+// An object that stands for whatever a hand already holds.
+struct Held : Object {};
+
+Object* heldObject(int type)
+{
+    Held* obj = new Held;
+    obj->type = type;
+    obj->destroy = destroyObject;
+    obj->use = useObject;
+    return obj;
+}
+
+void releaseHands(Bomb* bomb)
+{
+    for (Object** hand : {&bomb->leftHand, &bomb->rightHand}) {
+        if (*hand) (*hand)->destroy(*hand);
+        *hand = nullptr;
+    }
+}
+
+// The game's world: the maze with a round's items, the right then the left bomb, both steered
+// from the keyboard. Everything is released again after each test.
+class ItemWorld : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedGame = thisGame;
+        inReset = 0;
+        currentWallHeight = 8.0f;
+        maze = CreateMaze(16, 16, 12.5f);
+        ASSERT_NE(maze, nullptr);
+        rightBomb = initBomb(1.8f, thisGame.rightColor.data(), 60, 60.0f, 6.25f, 6.25f, 0.0f,
+                             17.6f, 360.0f, 0, thisGame.rightDifficulty, maze);
+        leftBomb = initBomb(1.8f, thisGame.leftColor.data(), 60, 60.0f, 193.75f, 193.75f,
+                            180.0f, 17.6f, 360.0f, 0, thisGame.leftDifficulty, maze);
+    }
+
+    void TearDown() override
+    {
+        for (Bomb** bomb : {&leftBomb, &rightBomb}) {
+            if (!*bomb) continue;
+            releaseHands(*bomb);
+            freeBomb(*bomb);
+            *bomb = nullptr;
+        }
+        if (maze) {
+            clearMaze();
+            DeleteMaze(maze);
+            maze = nullptr;
+        }
+        inReset = 0;
+        currentWallHeight = 8.0f;
+        thisGame = savedGame;
+    }
+
+    // Empties the list, running explosions included.
+    static void clearMaze()
+    {
+        RemoveObjects(maze);
+        while (maze->head) destroyObject(maze->head);
+    }
+
+    static std::vector<Object*> listed()
+    {
+        std::vector<Object*> objects;
+        for (Object* o = maze->head; o; o = o->next) objects.push_back(o);
+        return objects;
+    }
+
+    static std::vector<int> types()
+    {
+        std::vector<int> t;
+        for (Object* o : listed()) t.push_back(o->type);
+        return t;
+    }
+
+    static Object* at(Object* obj, float x, float z)
+    {
+        obj->x = x;
+        obj->z = z;
+        return obj;
+    }
+
+    // Links an item into the maze where no bomb stands.
+    static Object* lay(Object* obj)
+    {
+        linkList(maze, at(obj, 100.0f, 100.0f));
+        return obj;
+    }
+
+    Game savedGame;
+};
+
+// The ten room centres an item may land on along each axis.
+bool isRoomCentre(float v)
+{
+    for (int k = 0; k < 10; ++k)
+        if (v == 43.75f + 12.5f * k) return true;
+    return false;
+}
+
+float centreFor(int draw)
+{
+    return 43.75f + 12.5f * static_cast<float>(draw % 10);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Placement
+
+class Placement : public ItemWorld {};
+
+TEST_F(Placement, DefaultRoundLaysOutFourItemsFromEightDraws)
+{
+    for (unsigned seed : {1u, 2u, 77u, 123456789u}) {
+        SCOPED_TRACE(seed);
+        gameSrand(seed);
+        std::vector<int> draws;
+        for (int i = 0; i < 8; ++i) draws.push_back(gameRand());
+        gameSrand(seed);
+        const long before = gameRandCalls();
+
+        ReplaceObjects(maze);
+
+        EXPECT_EQ(gameRandCalls() - before, 8);
+        ASSERT_EQ(types(), (std::vector<int>{SCISSORS, MATCH, DETONATOR, DETONATOR}));
+        EXPECT_EQ(maze->count, 4);
+        const std::vector<Object*> items = listed();
+        auto* rightDetonator = static_cast<Detonator*>(items[2]);
+        auto* leftDetonator = static_cast<Detonator*>(items[3]);
+        EXPECT_TRUE(sameColor(rightDetonator->color, thisGame.rightColor));
+        EXPECT_TRUE(sameColor(leftDetonator->color, thisGame.leftColor));
+        EXPECT_EQ(leftDetonator->color[3], 1.0f);
+        EXPECT_EQ(rightDetonator->color[3], 1.0f);
+        EXPECT_EQ(leftDetonator->size, 1.0f);
+
+        // Created left detonator, right detonator, match, scissors; each takes x, then z.
+        const Object* created[] = {items[3], items[2], items[1], items[0]};
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(created[i]->x, centreFor(draws[2 * i]));
+            EXPECT_EQ(created[i]->z, centreFor(draws[2 * i + 1]));
+            EXPECT_EQ(created[i]->y, 0.0f);
+            EXPECT_EQ(created[i]->owner, maze);
+            EXPECT_EQ(created[i]->alwaysDraw, 0);
+            EXPECT_NE(created[i]->draw, nullptr);
+            EXPECT_EQ(created[i]->destroy, destroyObject);
+        }
+        EXPECT_EQ(items[3]->radius, 1.0f);
+        EXPECT_EQ(items[2]->radius, 1.0f);
+        EXPECT_EQ(items[1]->radius, 5.0f);
+        EXPECT_EQ(items[0]->radius, 5.0f);
+        EXPECT_EQ(items[3]->use, useDetonator);
+        EXPECT_EQ(items[1]->use, useObject);
+        EXPECT_EQ(items[0]->use, useObject);
+    }
+}
+
+TEST_F(Placement, ItemsLandOnTheTenInnerRoomCentresOnly)
+{
+    thisGame.matches = 3;
+    thisGame.scissors = 3;
+    gameSrand(2024);
+    std::set<float> xs, zs;
+    for (int round = 0; round < 100; ++round) {
+        ReplaceObjects(maze);
+        for (Object* o : listed()) {
+            EXPECT_TRUE(isRoomCentre(o->x)) << o->x;
+            EXPECT_TRUE(isRoomCentre(o->z)) << o->z;
+            EXPECT_EQ(o->y, 0.0f);
+            xs.insert(o->x);
+            zs.insert(o->z);
+        }
+    }
+    EXPECT_EQ(xs.size(), 10u);  // every inner room is reachable, along both axes
+    EXPECT_EQ(zs.size(), 10u);
+    EXPECT_EQ(*xs.begin(), 43.75f);
+    EXPECT_EQ(*xs.rbegin(), 156.25f);
+}
+
+TEST_F(Placement, SettingsChooseWhatIsPlaced)
+{
+    struct Case {
+        const char* name;
+        unsigned char detonators;
+        int matches;
+        int scissors;
+        std::vector<int> types;
+    };
+    const Case cases[] = {
+        {"the defaults", 1, 1, 1, {SCISSORS, MATCH, DETONATOR, DETONATOR}},
+        {"no matches or scissors", 1, 0, 0, {DETONATOR, DETONATOR}},
+        {"negative counts", 1, -3, -1, {DETONATOR, DETONATOR}},
+        {"no detonators", 0, 2, 1, {SCISSORS, MATCH, MATCH}},
+        {"several of each", 1, 2, 3,
+         {SCISSORS, SCISSORS, SCISSORS, MATCH, MATCH, DETONATOR, DETONATOR}},
+        {"nothing at all", 0, 0, -7, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        thisGame.detonators = c.detonators;
+        thisGame.matches = c.matches;
+        thisGame.scissors = c.scissors;
+        const long before = gameRandCalls();
+        ReplaceObjects(maze);
+        EXPECT_EQ(gameRandCalls() - before, 2 * static_cast<long>(c.types.size()));
+        EXPECT_EQ(types(), c.types);
+        EXPECT_EQ(maze->count, static_cast<int>(c.types.size()));
+    }
+}
+
+TEST_F(Placement, NothingIsPlacedWhileAnExplosionRuns)
+{
+    ReplaceObjects(maze);
+    ASSERT_EQ(maze->count, 4);
+    Explosion* explosion = CreateExplosion(leftBomb);
+    linkList(maze, explosion);
+    const long before = gameRandCalls();
+
+    ReplaceObjects(maze);
+
+    EXPECT_EQ(gameRandCalls() - before, 0);
+    EXPECT_EQ(listed(), std::vector<Object*>{explosion});
+    EXPECT_EQ(maze->count, 1);
+
+    // Once it has gone, the next call lays out a round again.
+    destroyObject(explosion);
+    ReplaceObjects(maze);
+    EXPECT_EQ(maze->count, 4);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Contact
+
+class ItemContact : public ItemWorld {};
+
+TEST_F(ItemContact, WhatEachItemDoesToTheBombThatTouchesIt)
+{
+    enum Kind { LeftDetonator, RightDetonator, AMatch, AScissors };
+    enum Hand { Empty, Full };
+    enum Keeps { Nowhere, DetonatorHand, MatchHand };
+    enum Victim { Nobody, LeftBomb, RightBomb };
+    struct Case {
+        const char* name;
+        Kind item;
+        bool leftTouches;
+        bool sameColours;
+        Hand hand;
+        short result;
+        int countAfter;  // out of the touched item and two others
+        Keeps held;
+        Victim victim;
+        Cues cues;
+    };
+    const Case cases[] = {
+        {"left bomb, own detonator", LeftDetonator, true, false, Empty, 1, 2, DetonatorHand,
+         Nobody, {}},
+        {"right bomb, own detonator", RightDetonator, false, false, Empty, 1, 2, DetonatorHand,
+         Nobody, {}},
+        {"left bomb, right detonator", RightDetonator, true, false, Empty, 1, 1, Nowhere,
+         RightBomb, {"ka-boom.aiff"}},
+        {"right bomb, left detonator", LeftDetonator, false, false, Empty, 1, 1, Nowhere,
+         LeftBomb, {"ka-boom.aiff"}},
+        {"right bomb, left detonator, detonator hand full", LeftDetonator, false, false, Full, 1,
+         1, Nowhere, LeftBomb, {"ka-boom.aiff"}},
+        {"same colours: right bomb, left player's detonator", LeftDetonator, false, true, Empty,
+         1, 2, DetonatorHand, Nobody, {}},
+        {"same colours: left bomb, right player's detonator", RightDetonator, true, true, Empty,
+         1, 2, DetonatorHand, Nobody, {}},
+        {"same colours: second detonator refused and gone", RightDetonator, true, true, Full, 1,
+         2, Nowhere, Nobody, {}},
+        {"match, empty match hand", AMatch, true, false, Empty, 0, 2, MatchHand, Nobody,
+         {"match.aiff"}},
+        {"match, right bomb", AMatch, false, false, Empty, 0, 2, MatchHand, Nobody,
+         {"match.aiff"}},
+        {"second match refused and gone", AMatch, true, false, Full, 0, 2, Nowhere, Nobody, {}},
+        {"scissors", AScissors, true, false, Empty, 1, 2, Nowhere, Nobody, {}},
+        {"scissors with full hands", AScissors, false, false, Full, 1, 2, Nowhere, Nobody, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearMaze();
+        inReset = 0;
+        currentWallHeight = 8.0f;
+        for (Bomb* bomb : {leftBomb, rightBomb}) {
+            releaseHands(bomb);
+            homeBomb(bomb);
+        }
+        leftBomb->color = thisGame.leftColor;
+        rightBomb->color = c.sameColours ? thisGame.leftColor : thisGame.rightColor;
+        const Color& rightDetonatorColor = c.sameColours ? thisGame.leftColor : thisGame.rightColor;
+        placeBomb(leftBomb, 60.0f, 70.0f);
+        placeBomb(rightBomb, 130.0f, 140.0f);
+
+        Bomb* toucher = c.leftTouches ? leftBomb : rightBomb;
+        if (c.hand == Full) {
+            toucher->leftHand = heldObject(DETONATOR);
+            toucher->rightHand = heldObject(MATCH);
+        }
+        lay(CreateMatch());
+        Object* item = nullptr;
+        switch (c.item) {
+        case LeftDetonator: item = CreateDetonator(thisGame.leftColor.data()); break;
+        case RightDetonator: item = CreateDetonator(rightDetonatorColor.data()); break;
+        case AMatch: item = CreateMatch(); break;
+        case AScissors: item = CreateScissors(); break;
+        }
+        ASSERT_NE(item, nullptr);
+        linkList(maze, at(item, toucher->x, toucher->z));
+        lay(CreateScissors());
+        ASSERT_EQ(maze->count, 3);
+        Object* const leftBefore = toucher->leftHand;
+        Object* const rightBefore = toucher->rightHand;
+        toucher->burning = 1;
+
+        CueRecorder cues;
+        const short result = item->collideAction(item, toucher);
+
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(maze->count, c.countAfter);
+        EXPECT_EQ(static_cast<int>(listed().size()), c.countAfter);
+        EXPECT_EQ(cues.cues, c.cues);
+        EXPECT_EQ(toucher->leftHand, c.held == DetonatorHand ? item : leftBefore);
+        EXPECT_EQ(toucher->rightHand, c.held == MatchHand ? item : rightBefore);
+        if (c.held != Nowhere) {  // only a kept item may still be read
+            EXPECT_EQ(item->owner, nullptr);
+            EXPECT_EQ(item->next, nullptr);
+        }
+        for (Object* o : listed()) EXPECT_NE(o, item);  // touched: never left lying
+
+        Bomb* victim = c.victim == LeftBomb ? leftBomb : c.victim == RightBomb ? rightBomb : nullptr;
+        for (Bomb* bomb : {leftBomb, rightBomb}) {
+            EXPECT_EQ(bomb->enabled, bomb == victim ? 0 : 1);
+            EXPECT_EQ(bomb->visible, bomb == victim ? 0 : 1);
+        }
+        EXPECT_EQ(inReset, victim ? 1 : 0);
+        EXPECT_EQ(currentWallHeight, victim ? -8.0f : 8.0f);
+        if (victim) {
+            // The blast sweeps every item away; only the explosion, at the victim, is left.
+            ASSERT_NE(maze->head, nullptr);
+            EXPECT_EQ(maze->head->type, EXPLOSION);
+            EXPECT_EQ(maze->head->x, victim->x);
+            EXPECT_EQ(maze->head->z, victim->z);
+        } else {
+            const std::vector<int> kinds = types();
+            EXPECT_EQ(std::count(kinds.begin(), kinds.end(), EXPLOSION), 0);
+        }
+        EXPECT_EQ(toucher->burning, c.item == AScissors ? 0 : 1);
+    }
+}
+
+TEST_F(ItemContact, ScissorsPutTheFuseOutAndHalveIt)
+{
+    struct Case {
+        const char* name;
+        unsigned char burning;
+        float fuse;
+        int pairs;
+        float after;
+    };
+    const Case cases[] = {
+        {"lit fuse of 40", 1, 40.0f, 1, 20.0f},
+        {"unlit fuse of 60", 0, 60.0f, 1, 30.0f},
+        {"unlit fuse of 60, two pairs", 0, 60.0f, 2, 15.0f},
+        {"lit fuse of 60, three pairs", 1, 60.0f, 3, 7.5f},
+        {"half a segment left", 1, 0.5f, 1, 0.25f},
+        {"a burnt-out fuse stays out", 1, 0.0f, 1, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearMaze();
+        homeBomb(leftBomb);
+        leftBomb->burning = c.burning;
+        leftBomb->fuse = c.fuse;
+        rightBomb->burning = 1;
+        for (int i = 0; i < c.pairs; ++i) {
+            Object* scissors = lay(CreateScissors());
+            const int count = maze->count;
+            EXPECT_EQ(scissors->collideAction(scissors, leftBomb), 1);
+            EXPECT_EQ(maze->count, count - 1);
+        }
+        EXPECT_EQ(leftBomb->fuse, c.after);
+        EXPECT_EQ(leftBomb->burning, 0);
+        EXPECT_EQ(rightBomb->burning, 1);  // only the toucher's fuse
+        EXPECT_EQ(rightBomb->fuse, 60.0f);
+    }
+}
+
+TEST_F(ItemContact, ScanStopsAfterDetonatorsAndScissorsAndGoesOnAfterAMatch)
+{
+    // The bomb stands in the middle of an inner room, on top of everything laid there.
+    const float x = 43.75f, z = 43.75f;
+    struct Case {
+        const char* name;
+        bool scissorsFirst;
+    };
+    for (const Case& c : {Case{"match, then own detonator", false},
+                          Case{"scissors, then match", true}}) {
+        SCOPED_TRACE(c.name);
+        clearMaze();
+        releaseHands(leftBomb);
+        homeBomb(leftBomb);
+        placeBomb(leftBomb, x, z);
+        leftBomb->fuse = 40.0f;
+        if (c.scissorsFirst) {
+            linkList(maze, at(CreateMatch(), x, z));
+            linkList(maze, at(CreateScissors(), x, z));  // the head: touched first
+        } else {
+            linkList(maze, at(CreateDetonator(thisGame.leftColor.data()), x, z));
+            linkList(maze, at(CreateMatch(), x, z));
+        }
+        KeepDistance(maze, leftBomb);
+        if (c.scissorsFirst) {
+            EXPECT_EQ(leftBomb->fuse, 20.0f);
+            EXPECT_EQ(leftBomb->rightHand, nullptr);  // the match was not reached
+            EXPECT_EQ(types(), std::vector<int>{MATCH});
+        } else {
+            EXPECT_NE(leftBomb->rightHand, nullptr);  // the match let the scan go on
+            EXPECT_NE(leftBomb->leftHand, nullptr);
+            EXPECT_EQ(maze->count, 0);
+        }
+    }
+}
+
+TEST_F(ItemContact, TouchingAnExplosionBlowsTheBombUpWithoutASweep)
+{
+    clearMaze();
+    CueRecorder cues;
+    Explosion* first = CreateExplosion(leftBomb);
+    linkList(maze, first);
+    Object* match = lay(CreateMatch());
+    placeBomb(rightBomb, 80.0f, 90.0f);
+    cues.cues.clear();
+
+    EXPECT_EQ(first->collideAction(first, rightBomb), 0);
+
+    EXPECT_EQ(rightBomb->enabled, 0);
+    EXPECT_EQ(rightBomb->visible, 0);
+    EXPECT_EQ(inReset, 1);
+    EXPECT_EQ(currentWallHeight, -8.0f);
+    EXPECT_EQ(cues.cues, Cues{"ka-boom.aiff"});
+    ASSERT_EQ(maze->count, 3);
+    const std::vector<Object*> objects = listed();
+    EXPECT_EQ(objects[0]->type, EXPLOSION);
+    EXPECT_EQ(objects[0]->x, 80.0f);
+    EXPECT_EQ(objects[0]->z, 90.0f);
+    EXPECT_EQ(objects[1], match);  // the items stay
+    EXPECT_EQ(objects[2], first);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Detonators in the hand
+
+class Detonators : public ItemWorld {};
+
+TEST_F(Detonators, UsingACarriedDetonatorBlowsUpTheBombOfItsColour)
+{
+    struct Case {
+        const char* name;
+        bool leftCarries;
+        bool sameColours;
+        bool leftExplodes;
+    };
+    const Case cases[] = {
+        {"left bomb uses its own", true, false, true},
+        {"right bomb uses its own", false, false, false},
+        {"same colours: right bomb's blows up the left bomb", false, true, true},
+        {"same colours: left bomb's blows up the left bomb", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearMaze();
+        inReset = 0;
+        currentWallHeight = 8.0f;
+        for (Bomb* bomb : {leftBomb, rightBomb}) {
+            releaseHands(bomb);
+            homeBomb(bomb);
+        }
+        rightBomb->color = c.sameColours ? thisGame.leftColor : thisGame.rightColor;
+        Bomb* carrier = c.leftCarries ? leftBomb : rightBomb;
+        Object* detonator = CreateDetonator(carrier->color.data());
+        linkList(maze, at(detonator, carrier->x, carrier->z));
+        lay(CreateMatch());
+        ASSERT_EQ(detonator->collideAction(detonator, carrier), 1);
+        ASSERT_EQ(carrier->leftHand, detonator);
+
+        CueRecorder cues;
+        useBombObject(carrier);
+
+        Bomb* victim = c.leftExplodes ? leftBomb : rightBomb;
+        Bomb* survivor = c.leftExplodes ? rightBomb : leftBomb;
+        EXPECT_EQ(victim->enabled, 0);
+        EXPECT_EQ(victim->visible, 0);
+        EXPECT_EQ(survivor->enabled, 1);
+        EXPECT_EQ(inReset, 1);
+        EXPECT_EQ(currentWallHeight, -8.0f);
+        EXPECT_EQ(cues.cues, Cues{"ka-boom.aiff"});
+        EXPECT_EQ(types(), std::vector<int>{EXPLOSION});  // the match was swept
+        EXPECT_EQ(maze->head->x, victim->x);
+        EXPECT_EQ(maze->head->z, victim->z);
+        EXPECT_EQ(carrier->leftHand, detonator);  // kept until the next round
+    }
+}
+
+TEST_F(Detonators, UsingItAgainDuringTheResetStartsANewExplosion)
+{
+    clearMaze();
+    Object* detonator = CreateDetonator(thisGame.leftColor.data());
+    linkList(maze, at(detonator, leftBomb->x, leftBomb->z));
+    ASSERT_EQ(detonator->collideAction(detonator, leftBomb), 1);
+    CueRecorder cues;
+
+    useBombObject(leftBomb);
+    ASSERT_EQ(maze->count, 1);
+    // The walls have started to rise again when the player presses the key once more.
+    inReset = 0;
+    currentWallHeight = 3.0f;
+    useBombObject(leftBomb);
+
+    EXPECT_EQ(cues.cues, (Cues{"ka-boom.aiff", "ka-boom.aiff"}));
+    EXPECT_EQ(types(), (std::vector<int>{EXPLOSION, EXPLOSION}));
+    for (Object* o : listed()) {
+        EXPECT_EQ(o->x, leftBomb->x);
+        EXPECT_EQ(o->z, leftBomb->z);
+    }
+    EXPECT_EQ(inReset, 1);
+    EXPECT_EQ(currentWallHeight, -8.0f);
+    EXPECT_EQ(leftBomb->leftHand, detonator);
+    EXPECT_EQ(rightBomb->enabled, 1);
+
+    // The round change releases it.
+    homeBomb(leftBomb);
+    EXPECT_EQ(leftBomb->leftHand, nullptr);
+}
+
+}  // namespace
