@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Sound players are children of the game that it never waits for, yet none is left behind as a
+# zombie while it plays; Escape plays the quit jingle "ltt.aiff" (found in the game's data
+# folder) and ends the game with status 0, leaving no player running, even when the player
+# never finishes by itself.
+source "$(dirname "$0")/lib/common.sh" "$@"
+
+# children: the game's child processes, one "pid state command" a line.
+children() {
+    ps -o pid=,stat=,args= --ppid "$GAME_PID" 2>/dev/null
+}
+
+# Both bombs driven by the computer through a maze full of matches: each picks one up soon
+# ("match.aiff"), which starts the first players.
+start_game -p 0 -m 40 -s 0
+find_windows
+deadline=$((SECONDS + 40))
+until [ "$(grep -c . "$CUES")" -ge 1 ]; do
+    alive "$GAME_PID" || fail "the game ended by itself"
+    [ $SECONDS -lt $deadline ] || fail "no sound cue in 40 s of a computer game with 40 matches"
+    sleep 0.2
+done
+sleep 1
+# The stub player ends within milliseconds: by now every one has finished and been reaped.
+kids=$(children)
+echo "$kids" | awk '$2 ~ /^Z/' | grep -q . && fail "finished sound players left as zombies: $kids"
+[ -z "$kids" ] || fail "the game has children a second after its last cue: $kids"
+cues_before=$(grep -c . "$CUES")
+
+quit_game 10
+[ "$(grep -c . "$CUES")" -eq $((cues_before + 1)) ] ||
+    fail "Escape did not start exactly one player (cues: $(tr '\n' ' ' <"$CUES"))"
+jingle=$(tail -n 1 "$CUES")
+case "$jingle" in
+*/ltt.aiff | ltt.aiff) ;;
+*) fail "the last player started was given \"$jingle\", not the quit jingle ltt.aiff" ;;
+esac
+[ -r "$jingle" ] || fail "the quit jingle \"$jingle\" does not name a readable file (working directory $WORK)"
+cmp -s "$jingle" "$SOURCE_DIR/data/ltt.aiff" || fail "the quit jingle \"$jingle\" is not the game's ltt.aiff"
+left=$(running_players)
+[ -z "$left" ] || fail "sound players still running after the game ended: $left"
+
+# A player that never ends: Escape still ends the game within a few seconds, and the stuck
+# player does not outlive it.
+echo ltt.aiff >hang-on
+start_game
+find_windows
+started=$SECONDS
+quit_game 15
+took=$((SECONDS - started))
+grep -q 'ltt.aiff$' "$CUES" || fail "the stuck player was never started"
+[ "$took" -le 10 ] || fail "with a stuck player, Escape took $took s to end the game"
+sleep 0.5
+left=$(running_players)
+[ -z "$left" ] || fail "the stuck quit player is still running after the game ended: $left"
+exit 0
