@@ -1,0 +1,291 @@
+#!/usr/bin/env bash
+# Soak test: runs the real game with both bombs driven by the computer (kablor -p 0 -m 3) under
+# a private virtual display, first at hard difficulty, then at easy (-d EASY), each for half of
+# SECONDS (default 240 in all), and watches the process from /proc every few seconds: resident
+# memory, open file descriptors, child processes and zombies. A stub sound player first on PATH
+# logs every cue it is asked to play; each "ka-boom.aiff" is a blast, i.e. a round played.
+#
+#   tools/soak.sh [SECONDS] [BUILD_DIR]        (BUILD_DIR defaults to build/, holding kablor)
+#
+# Fails (non-zero) if the game died, if a zombie was seen (a finished child still unreaped half a
+# second later), if the open file descriptors grew, if resident memory grew by more than 1 MB
+# after warm-up (from the first sample 6 s after the 5th blast; in a phase with fewer rounds, from
+# the first sample after 30 s and 6 s after the first blast) to the end, or if the game's standard
+# error holds a sanitizer report. The game is ended with Escape, so a sanitizer build
+# (-DKABLOR_SANITIZE=ON) also runs LeakSanitizer at exit; for such a build the memory limit is not
+# applied, because AddressSanitizer keeps freed memory in quarantine (the growth is still shown).
+# Logs and the samples (samples-*.tsv) are kept on failure.
+#
+# Environment: SOAK_INTERVAL (seconds between samples, default 2), SOAK_CUE_SECONDS (how long the
+# stub player "plays" a cue, default 1), SOAK_RSS_LIMIT_KB (default 1024), SOAK_KEEP=1 keeps the
+# logs even when all is well.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+self=$root/tools/soak.sh
+
+# --- inside the private display ---------------------------------------------------------------
+
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+
+# Prints "rss hwm fds" for the process, or nothing when it is gone or a zombie.
+proc_sample() {
+  local pid=$1 state rss hwm fds
+  [ -r "/proc/$pid/status" ] || return 0
+  state=$(awk '/^State:/{print $2}' "/proc/$pid/status" 2>/dev/null) || return 0
+  case $state in Z|X|'') return 0 ;; esac
+  rss=$(awk '/^VmRSS:/{print $2}' "/proc/$pid/status" 2>/dev/null || true)
+  hwm=$(awk '/^VmHWM:/{print $2}' "/proc/$pid/status" 2>/dev/null || true)
+  fds=$(ls "/proc/$pid/fd" 2>/dev/null | wc -l)
+  [ -n "$rss" ] && echo "$rss ${hwm:-0} $fds"
+  return 0
+}
+
+# Children of the process as "pid stat" lines.
+children_of() { ps --ppid "$1" -o pid=,stat= 2>/dev/null || true; }
+
+kablor_windows() {
+  command -v xdotool >/dev/null || return 0
+  xdotool search --onlyvisible --name '^Kablor$' 2>/dev/null || true
+}
+
+# Runs one phase, prints its report and adds to the totals (failed, total_blasts).
+run_phase() {
+  local name=$1 length=$2; shift 2
+  local cues=$work/cues-$name.log err=$work/stderr-$name.log out=$work/stdout-$name.log
+  : >"$cues"
+  mkdir -p "$work/run"
+  echo "== phase $name: $kablor -p 0 -m 3 $* for ${length} s"
+  (cd "$work/run" && SOAK_CUE_LOG=$cues PATH="$work/bin:$PATH" exec "$kablor" -p 0 -m 3 "$@") \
+    </dev/null >"$out" 2>"$err" &
+  local pid=$! t0 t
+  t0=$(now_ms)
+
+  # Wait (at most 10 s) for both windows, so the first sample sees the game set up.
+  local waited=0
+  if command -v xdotool >/dev/null; then
+    while [ "$(kablor_windows | wc -l)" -lt 2 ]; do
+      [ -z "$(proc_sample "$pid")" ] && break
+      if [ "$waited" -ge 20 ]; then echo "   warning: no two Kablor windows after 10 s"; break; fi
+      sleep 0.5; waited=$((waited + 1))
+    done
+  else
+    sleep 2
+  fi
+
+  local samples=0 alive=1 rss=0 hwm=0 fds=0 peak=0 fd_start='' fd_end='' first_rss=''
+  local base_rss='' base_t='' base_blasts='' blasts=0 max_children=0 max_zombies=0 transient=0
+  local samples_log=$work/samples-$name.tsv
+  echo "# ms	blasts	VmRSS_kB	VmHWM_kB	fds	children	zombies" >"$samples_log"
+  local last_report=-100000 elapsed line kids zombies persistent
+  while :; do
+    t=$(now_ms); elapsed=$((t - t0))
+    line=$(proc_sample "$pid")
+    if [ -z "$line" ]; then alive=0; break; fi
+    read -r rss hwm fds <<<"$line"
+    samples=$((samples + 1))
+    [ -z "$fd_start" ] && fd_start=$fds && first_rss=$rss
+    fd_end=$fds
+    [ "$rss" -gt "$peak" ] && peak=$rss
+    blasts=$(grep -c 'ka-boom\.aiff' "$cues" || true)
+
+    kids=$(children_of "$pid")
+    local nkids nz
+    nkids=$(grep -c . <<<"$kids" || true)
+    [ "$nkids" -gt "$max_children" ] && max_children=$nkids
+    zombies=$(awk '$2 ~ /^Z/ {print $1}' <<<"$kids")
+    if [ -n "$zombies" ]; then
+      # A child that has just ended is a zombie until the game's next tick reaps it; one that is
+      # still there half a second later is not being reaped.
+      sleep 0.5
+      persistent=$(comm -12 <(sort <<<"$zombies") \
+                            <(children_of "$pid" | awk '$2 ~ /^Z/ {print $1}' | sort))
+      nz=$(grep -c . <<<"$persistent" || true)
+      transient=$((transient + $(grep -c . <<<"$zombies") - nz))
+      [ "$nz" -gt "$max_zombies" ] && max_zombies=$nz
+    fi
+
+    printf '%d\t%d\t%d\t%d\t%d\t%d\t%d\n' "$elapsed" "$blasts" "$rss" "$hwm" "$fds" "$nkids" \
+      "$(grep -c . <<<"$zombies" || true)" >>"$samples_log"
+    if [ $((elapsed - last_report)) -ge 10000 ]; then
+      printf '   t=%4ds  blasts %3d  rss %7d kB  fds %3d  children %d\n' \
+        $((elapsed / 1000)) "$blasts" "$rss" "$fds" "$nkids"
+      last_report=$elapsed
+    fi
+    [ "$elapsed" -ge $((length * 1000)) ] && break
+    sleep "$interval"
+  done
+  t=$(now_ms); elapsed=$((t - t0))
+  blasts=$(grep -c 'ka-boom\.aiff' "$cues" || true)
+
+  # End the game: Escape (so that a sanitizer build checks for leaks at exit), else SIGTERM.
+  local quit='' status=''
+  if [ "$alive" = 1 ]; then
+    local w
+    w=$(kablor_windows | head -1)
+    if [ -n "$w" ]; then
+      xdotool windowfocus --sync "$w" key Escape >/dev/null 2>&1 || true
+      for _ in $(seq 1 60); do
+        [ -z "$(proc_sample "$pid")" ] && break
+        sleep 0.5
+      done
+      [ -z "$(proc_sample "$pid")" ] && quit=Escape
+    fi
+    if [ -z "$quit" ]; then
+      kill -TERM "$pid" 2>/dev/null || true
+      sleep 2
+      kill -KILL "$pid" 2>/dev/null || true
+      quit=SIGTERM
+    fi
+  fi
+  set +e; wait "$pid"; status=$?; set -e
+
+  # Warm-up: each new kind of scene (the first explosion above all) makes the GL driver build
+  # and keep new state, so memory is judged from the first sample at least 6 s after the 5th
+  # blast; in a phase with fewer rounds, from the first sample after 30 s that is at least 6 s
+  # after the first blast (or simply after 30 s when nothing blew up).
+  local growth='' verdict=PASS reasons=() judged=1 base_rule
+  read -r base_rss base_t base_blasts base_rule < <(awk -F'\t' '
+    /^#/ { next }
+    { if ($2 >= 5 && t5 == "") t5 = $1
+      if ($2 >= 1 && t1 == "") t1 = $1
+      if (t5 != "" && $1 >= t5 + 6000 && r5 == "") { r5 = $3 " " $1 " " $2 " round-5" }
+      ms[NR] = $1; b[NR] = $2; rss[NR] = $3; n = NR }
+    END {
+      if (r5 != "") { print r5; exit }
+      for (i = 1; i <= n; i++)
+        if (ms[i] >= 30000 && (t1 == "" || ms[i] >= t1 + 6000)) { print rss[i], ms[i], b[i], "30-s"; exit }
+    }' "$samples_log") || true
+  if [ -z "${base_rss:-}" ]; then
+    # Too short to warm up: the growth from the first sample is shown but not judged.
+    base_rss=$first_rss; base_t=0; base_blasts=0; judged=0; base_rule=none
+  fi
+  [ -n "$base_rss" ] && growth=$((rss - base_rss))
+  local per_blast
+  per_blast=$(awk -F'\t' '!/^#/ && $2 > last { printf " %d:%d", $2, $3; last = $2 }' "$samples_log")
+  if [ "$alive" = 0 ]; then reasons+=("the game died after $((elapsed / 1000)) s (status $status)"); fi
+  if [ "$max_zombies" -gt 0 ]; then reasons+=("$max_zombies zombie child(ren) not reaped"); fi
+  if [ -n "$fd_start" ] && [ "$fd_end" -gt "$fd_start" ]; then
+    reasons+=("open file descriptors grew from $fd_start to $fd_end")
+  fi
+  if [ -n "$growth" ] && [ "$growth" -gt "$rss_limit" ]; then
+    if [ "$judged" = 0 ]; then
+      echo "   (memory growth of $growth kB not judged: the phase ended before the warm-up did)"
+    elif [ "$sanitized" = 1 ]; then
+      echo "   (memory growth of $growth kB not judged: AddressSanitizer's quarantine)"
+    else
+      reasons+=("resident memory grew by $growth kB after warm-up")
+    fi
+  fi
+  if grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer)|Sanitizer has encountered a fatal error|runtime error|SUMMARY: UndefinedBehaviorSanitizer' "$err"; then
+    reasons+=("sanitizer report on standard error")
+  fi
+  if [ "$quit" = Escape ] && [ "$status" -ne 0 ]; then
+    reasons+=("exit status $status after Escape")
+  fi
+  [ "${#reasons[@]}" -gt 0 ] && verdict=FAIL
+
+  local fuse match
+  fuse=$(grep -c 'fuse\.aiff' "$cues" || true)
+  match=$(grep -c 'match\.aiff' "$cues" || true)
+  echo "   rounds played (blasts):     $blasts   (other cues: fuse $fuse, match $match)"
+  echo "   samples:                    $samples every ${interval} s over $((elapsed / 1000)) s"
+  echo "   resident memory:            peak $peak kB (VmHWM $hwm kB), final $rss kB"
+  if [ -n "$growth" ]; then
+    echo "   growth after warm-up:       $growth kB (from $base_rss kB at $((base_t / 1000)) s, after $base_blasts blasts, to the end; warm-up rule: $base_rule)"
+    echo "   rss (kB) when each blast was first seen:${per_blast:- none}"
+  fi
+  echo "   open file descriptors:      start ${fd_start:-?}, end ${fd_end:-?}"
+  echo "   children at once (max):     $max_children; zombies not reaped (max): $max_zombies; zombies reaped within 0.5 s: $transient"
+  if [ "$alive" = 1 ]; then
+    echo "   still running at the end:   yes (then quit by $quit, exit status $status)"
+  else
+    echo "   still running at the end:   NO (exit status $status)"
+  fi
+  if [ "$blasts" -le 1 ] && [ "$elapsed" -ge 60000 ]; then
+    echo "   note: only $blasts blast(s) in $((elapsed / 1000)) s: either slow rounds or rounds that never change (an explosion that never ends?)"
+  fi
+  if [ "$verdict" = FAIL ]; then
+    printf '   FAIL: %s\n' "${reasons[@]}"
+    if [ -s "$err" ]; then
+      echo "   --- game's standard error (last 30 lines) ---"
+      tail -30 "$err" | sed 's/^/   /'
+    fi
+    failed=1
+  else
+    echo "   PASS"
+  fi
+  total_blasts=$((total_blasts + blasts))
+}
+
+inner() {
+  kablor=$1 seconds=$2 work=$3 sanitized=$4
+  interval=${SOAK_INTERVAL:-2}
+  rss_limit=${SOAK_RSS_LIMIT_KB:-1024}
+  failed=0 total_blasts=0
+  local half_a=$((seconds / 2)) half_b=$((seconds - seconds / 2))
+  echo "display $DISPLAY; stub player logs cues; sampling every ${interval} s"
+  run_phase hard "$half_a"
+  run_phase easy "$half_b" -d EASY
+  echo "== rounds played in all (blasts): $total_blasts"
+  if [ "$failed" = 0 ]; then echo "== soak PASSED"; else echo "== soak FAILED"; fi
+  return "$failed"
+}
+
+if [ "${1:-}" = "--inner" ]; then
+  shift
+  inner "$@"
+  exit $?
+fi
+
+# --- outside: check, prepare the stub player, start the private display ---------------------
+
+seconds=${1:-240}
+build=${2:-$root/build}
+case $seconds in ''|*[!0-9]*) echo "usage: $0 [SECONDS] [BUILD_DIR]" >&2; exit 2 ;; esac
+[ "$seconds" -ge 2 ] || { echo "soak.sh: SECONDS must be at least 2" >&2; exit 2; }
+build=$(cd "$build" 2>/dev/null && pwd) || { echo "soak.sh: no build folder $2" >&2; exit 2; }
+kablor=$build/kablor
+[ -x "$kablor" ] || { echo "soak.sh: $kablor is missing; build it first" >&2; exit 2; }
+for tool in Xvfb ps comm; do
+  command -v "$tool" >/dev/null || { echo "soak.sh: $tool is missing" >&2; exit 2; }
+done
+command -v xdotool >/dev/null ||
+  echo "soak.sh: xdotool is missing: the game will be ended by SIGTERM, without a leak check" >&2
+if [ -e /usr/sbin/sfplay ]; then
+  echo "soak.sh: /usr/sbin/sfplay exists and is chosen before the stub: cues cannot be counted" >&2
+fi
+
+sanitized=0
+if grep -qa 'AddressSanitizer' "$kablor" || { ldd "$kablor" 2>/dev/null | grep -q libasan; }; then
+  sanitized=1
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kablor-soak.XXXXXX")
+mkdir -p "$work/bin"
+# The stub player: logs the file it was given, then "plays" it for a while like a real player.
+cat >"$work/bin/play" <<'STUB'
+#!/bin/sh
+printf '%s %s\n' "$(date +%s.%N)" "$1" >>"${SOAK_CUE_LOG:-/dev/null}"
+exec sleep "${SOAK_CUE_SECONDS:-1}"
+STUB
+chmod +x "$work/bin/play"
+ln -s play "$work/bin/paplay"
+ln -s play "$work/bin/playaiff"
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export LSAN_OPTIONS=suppressions=$root/tools/lsan.supp:print_suppressions=0
+
+echo "soak: $kablor ($( [ "$sanitized" = 1 ] && echo sanitizer build || echo normal build)), ${seconds} s in all; logs in $work"
+set +e
+# A private display even when one is open: unset DISPLAY so that with-display.sh starts Xvfb.
+env -u DISPLAY "$root/tools/with-display.sh" "$self" --inner "$kablor" "$seconds" "$work" "$sanitized"
+rc=$?
+set -e
+if [ "$rc" = 0 ] && [ "${SOAK_KEEP:-0}" != 1 ]; then
+  rm -rf "$work"
+else
+  echo "logs kept in $work"
+fi
+exit "$rc"
