@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 #include "bomb.h"
 #include "clock.h"
@@ -86,14 +87,29 @@ bool inView(const Bomb& bomb, float vx, float vy, float vz, float viewRadius)
     return distance < viewRadius + bomb.radius;
 }
 
+// Draws a fixed piece of the model (its key's variant is the detail level): from the window's
+// display list at detail level 1, afresh otherwise. Replayed from lists, the wire frame and the
+// smooth-shaded model came out slower on this GL than sent one by one; the flat-shaded one
+// faster.
+void drawBombPiece(const PieceKey& key, const std::function<void()>& draw)
+{
+    if (key.variant == 1)
+        drawPiece(key, draw);
+    else
+        draw();
+}
+
 // A palm with four fingers; a carried object is drawn at the palm, turned 45 degrees about the
 // hand's x axis.
 void drawHand(float size, const Color& color, Object* held)
 {
-    Quadric quadric(thisGame.detailLevel);
+    const int detailLevel = thisGame.detailLevel;
     AttribGuard lighting(GL_LIGHTING_BIT);
     frontMaterial(color);
-    gluSphere(quadric, size, 10, 10);
+    drawBombPiece({Piece::BombPalm, detailLevel, size}, [=] {
+        Quadric quadric(detailLevel);
+        gluSphere(quadric, size, 10, 10);
+    });
 
     if (held) {
         MatrixGuard carried;
@@ -101,41 +117,53 @@ void drawHand(float size, const Color& color, Object* held)
         held->draw(held);
     }
 
-    MatrixGuard fingers;
-    glRotatef(60.0f, 1.0f, 0.0f, 0.0f);
-    for (int n = 3; n >= 0; --n) {
-        MatrixGuard finger;
-        glRotated(n * 40.0, -1.0, 0.0, 0.0);
-        glTranslatef(0.0f, -size, 0.0f);
-        gluSphere(quadric, 0.35 * size, 3, 3);
-    }
+    drawBombPiece({Piece::BombFingers, detailLevel, size}, [=] {
+        Quadric quadric(detailLevel);
+        MatrixGuard fingers;
+        glRotatef(60.0f, 1.0f, 0.0f, 0.0f);
+        for (int n = 3; n >= 0; --n) {
+            MatrixGuard finger;
+            glRotated(n * 40.0, -1.0, 0.0, 0.0);
+            glTranslatef(0.0f, -size, 0.0f);
+            gluSphere(quadric, 0.35 * size, 3, 3);
+        }
+    });
 }
 
 // An oval upper arm in the body's material hanging down from the shoulder, the hand below it.
 void drawArm(float width, float length, const Color& handColor, Object* held)
 {
-    Quadric quadric(thisGame.detailLevel);
+    const int detailLevel = thisGame.detailLevel;
     MatrixGuard arm;
-    {
-        MatrixGuard upperArm;
-        glScalef(width, length, width);
-        gluSphere(quadric, 1.0, 10, 10);
-    }
-    glTranslatef(0.0f, -length, 0.0f);
+    drawBombPiece({Piece::BombUpperArm, detailLevel, width, length}, [=] {
+        Quadric quadric(detailLevel);
+        {
+            MatrixGuard upperArm;
+            glScalef(width, length, width);
+            gluSphere(quadric, 1.0, 10, 10);
+        }
+        glTranslatef(0.0f, -length, 0.0f);
+    });
     drawHand(width, handColor, held);
 }
 
 // A ball of a leg in the body's material with a flat foot reaching forward under it.
 void drawLeg(float width, const Color& footColor)
 {
-    Quadric quadric(thisGame.detailLevel);
+    const int detailLevel = thisGame.detailLevel;
     MatrixGuard leg;
-    gluSphere(quadric, width, 10, 10);
-    glTranslated(0.0, -width, width * 5 * 0.25);
-    glScalef(0.6f, 0.3f, 1.0f);
+    drawBombPiece({Piece::BombLeg, detailLevel, width}, [=] {
+        Quadric quadric(detailLevel);
+        gluSphere(quadric, width, 10, 10);
+        glTranslated(0.0, -width, width * 5 * 0.25);
+        glScalef(0.6f, 0.3f, 1.0f);
+    });
     AttribGuard lighting(GL_LIGHTING_BIT);
     frontMaterial(footColor);
-    gluSphere(quadric, 2.5 * width, 10, 10);
+    drawBombPiece({Piece::BombFoot, detailLevel, width}, [=] {
+        Quadric quadric(detailLevel);
+        gluSphere(quadric, 2.5 * width, 10, 10);
+    });
 }
 
 void drawFuseCylinder(GLUquadric* quadric)
@@ -144,17 +172,23 @@ void drawFuseCylinder(GLUquadric* quadric)
 }
 
 // A red core in a blended yellow glow that flickers between faint and bright.
-void drawFlame(GLUquadric* quadric)
+void drawFlame(int detailLevel)
 {
-    frontMaterial(innerFlameColor);
-    gluSphere(quadric, 1.5 * fuseRadius, 9, 9);
+    drawBombPiece({Piece::BombInnerFlame, detailLevel}, [=] {
+        Quadric quadric(detailLevel);
+        frontMaterial(innerFlameColor);
+        gluSphere(quadric, 1.5 * fuseRadius, 9, 9);
+    });
     glEnable(GL_BLEND);
     if (flash)
         glBlendFunc(GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA);
     else
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    frontMaterial(outerFlameColor);
-    gluSphere(quadric, 4 * fuseRadius, 9, 9);
+    drawBombPiece({Piece::BombOuterFlame, detailLevel}, [=] {
+        Quadric quadric(detailLevel);
+        frontMaterial(outerFlameColor);
+        gluSphere(quadric, 4 * fuseRadius, 9, 9);
+    });
     glDisable(GL_BLEND);
 }
 
@@ -162,23 +196,27 @@ void drawFlame(GLUquadric* quadric)
 // fuse shortens from its free end and the flame creeps towards the body.
 void drawFuse(const Color& cordColor, int segments, bool lit)
 {
+    const int detailLevel = thisGame.detailLevel;
     AttribGuard lighting(GL_LIGHTING_BIT);
-    glShadeModel(shadeModel(thisGame.detailLevel));
+    glShadeModel(shadeModel(detailLevel));
     frontMaterial(cordColor);
-    Quadric quadric(thisGame.detailLevel);
     MatrixGuard cord;
 
-    drawFuseCylinder(quadric);
-    for (int i = 0; i < segments && i < fuseSegments; ++i) {
-        const FuseBend& bend = bendOf(i);
-        glTranslatef(0.0f, 0.0f, 0.1f);
-        glRotatef(bend.angle, bend.x, bend.y, bend.z);
+    const int shown = segments < fuseSegments ? segments : fuseSegments;
+    drawBombPiece({Piece::BombCord, detailLevel, static_cast<float>(shown)}, [=] {
+        Quadric quadric(detailLevel);
         drawFuseCylinder(quadric);
-    }
-    glTranslatef(0.0f, 0.0f, 0.1f);
-    gluDisk(quadric, 0.0, fuseRadius, 3, 1);
+        for (int i = 0; i < shown; ++i) {
+            const FuseBend& bend = bendOf(i);
+            glTranslatef(0.0f, 0.0f, 0.1f);
+            glRotatef(bend.angle, bend.x, bend.y, bend.z);
+            drawFuseCylinder(quadric);
+        }
+        glTranslatef(0.0f, 0.0f, 0.1f);
+        gluDisk(quadric, 0.0, fuseRadius, 3, 1);
+    });
 
-    if (lit) drawFlame(quadric);
+    if (lit) drawFlame(detailLevel);
     flash = (lrand48() & 1) ? 1 : 0;
 }
 
@@ -217,29 +255,38 @@ void drawLegOnSide(const Bomb& bomb, float side)
 }
 
 // The body with its nose and eyes, in the body material current at the call.
-void drawHead(GLUquadric* quadric, double radius)
+void drawHead(float radius)
 {
-    gluSphere(quadric, radius, 10, 10);
-    {
-        MatrixGuard nose;
-        glTranslated(0.0, 0.0, radius);
-        gluSphere(quadric, radius / 5, 10, 10);
-    }
-    AttribGuard eyeMaterial(GL_LIGHTING_BIT);
-    frontMaterial(accentColor);
-    drawEye(quadric, radius, 0.5f);
-    drawEye(quadric, radius, -0.5f);
+    const int detailLevel = thisGame.detailLevel;
+    drawBombPiece({Piece::BombHead, detailLevel, radius}, [=] {
+        Quadric quadric(detailLevel);
+        gluSphere(quadric, radius, 10, 10);
+        {
+            MatrixGuard nose;
+            glTranslated(0.0, 0.0, radius);
+            gluSphere(quadric, radius / 5.0, 10, 10);
+        }
+        AttribGuard eyeMaterial(GL_LIGHTING_BIT);
+        frontMaterial(accentColor);
+        drawEye(quadric, radius, 0.5f);
+        drawEye(quadric, radius, -0.5f);
+    });
 }
 
 // The holder leans back from the top of the head; the fuse grows from its lid.
-void drawFuseHolder(GLUquadric* quadric, const Bomb& bomb)
+void drawFuseHolder(const Bomb& bomb)
 {
-    const double r = bomb.radius;
+    const int detailLevel = thisGame.detailLevel;
+    const float radius = bomb.radius;
     MatrixGuard holder;
-    glRotatef(-110.0f, 1.0f, 0.0f, 0.0f);
-    gluCylinder(quadric, r / 6, r / 6, r + r / 5, 10, 1);
-    glTranslated(0.0, 0.0, r + r / 5);
-    gluDisk(quadric, 0.0, r / 6, 10, 1);
+    drawBombPiece({Piece::BombFuseHolder, detailLevel, radius}, [=] {
+        Quadric quadric(detailLevel);
+        const double r = radius;
+        glRotatef(-110.0f, 1.0f, 0.0f, 0.0f);
+        gluCylinder(quadric, r / 6, r / 6, r + r / 5, 10, 1);
+        glTranslated(0.0, 0.0, r + r / 5);
+        gluDisk(quadric, 0.0, r / 6, 10, 1);
+    });
     drawFuse(accentColor, segmentsShown(bomb.fuse), bomb.burning != 0);
 }
 
@@ -251,7 +298,6 @@ void burnFuse(Bomb& bomb, float elapsedSeconds)
 void drawModel(Bomb& bomb, float elapsedSeconds)
 {
     const int detailLevel = thisGame.detailLevel;
-    Quadric quadric(detailLevel);
     MatrixGuard placed;
     glTranslatef(bomb.x, bomb.y, bomb.z);
     glRotatef(bomb.heading, 0.0f, 1.0f, 0.0f);
@@ -262,13 +308,13 @@ void drawModel(Bomb& bomb, float elapsedSeconds)
     material(GL_FRONT, GL_SPECULAR, bomb.color);
     glMaterialf(GL_FRONT, GL_SHININESS, 100.0f);
 
-    drawHead(quadric, bomb.radius);
+    drawHead(bomb.radius);
     drawArmOnSide(bomb, LEFT_SIDE, bomb.leftHand);
     drawArmOnSide(bomb, RIGHT_SIDE, bomb.rightHand);
     drawLegOnSide(bomb, LEFT_SIDE);
     drawLegOnSide(bomb, RIGHT_SIDE);
     burnFuse(bomb, elapsedSeconds);
-    drawFuseHolder(quadric, bomb);
+    drawFuseHolder(bomb);
 }
 
 }  // namespace

@@ -96,7 +96,6 @@ void drawDetonator(Object* self)
     const float s = detonator->size;
     const float h = 0.5f * s;
 
-    Quadric quadric;
     AttribGuard lighting(GL_LIGHTING_BIT);
     MatrixGuard placed;
     if (self->owner)
@@ -106,10 +105,14 @@ void drawDetonator(Object* self)
 
     frontMaterial(detonator->color);
     MatrixGuard model;
+    // The box is sent afresh: a list would split its quads into triangles along the other
+    // diagonal from the one this GL takes for a small box wholly in view.
     box(s);
-
-    frontMaterial(plungerColor);
-    plunger(quadric, s);
-    glTranslatef(0.0f, 0.0f, h);
-    wire(quadric, s);
+    drawPiece({Piece::DetonatorModel, 0, s}, [s, h] {
+        Quadric quadric;
+        frontMaterial(plungerColor);
+        plunger(quadric, s);
+        glTranslatef(0.0f, 0.0f, h);
+        wire(quadric, s);
+    });
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "glutil.h"
 #include "options.h"
@@ -53,18 +54,27 @@ struct Positions {
 };
 
 // The streams, shared by every explosion: where each stream's next step starts and its
-// horizontal direction. Generation 0 of every draw sets them up afresh.
+// horizontal direction. Generation 0 of every draw sets them up afresh; the arrays are made by
+// the first one and kept.
 Positions streamStart;
 float* streamPhi = nullptr;
 
-void newStreamDirections()
+void makeStreams()
 {
-    std::free(streamPhi);
+    if (streamPhi) return;
+    streamStart.reallocate(numParticles);
     streamPhi = static_cast<float*>(std::malloc(numParticles * sizeof(float)));
     if (!streamPhi) {
         std::printf("Could not allocate memory for Phi array!\n");
         std::exit(1);
     }
+}
+
+// Where each stream's step of the current generation ends; made once and kept.
+Positions& stepEnds()
+{
+    static Positions ends(numParticles);
+    return ends;
 }
 
 float floatFraction()
@@ -103,10 +113,66 @@ Color sparkColor()
             static_cast<float>(r3), static_cast<float>(0.7 + (1.0 - 0.7) * r4)};
 }
 
+// The points of one batch with the colour each is lit with, for sending in one call.
+struct PointBatch {
+    std::vector<GLfloat> xyz;
+    std::vector<GLfloat> rgba;
+
+    void clear()
+    {
+        xyz.clear();
+        rgba.clear();
+    }
+    void add(float x, float y, float z, const Color& c)
+    {
+        xyz.push_back(x);
+        xyz.push_back(y);
+        xyz.push_back(z);
+        for (GLfloat part : c) rgba.push_back(part);
+    }
+    // Sends the points, each lit with its colour as the ambient and diffuse material of both
+    // faces (colour tracking), and leaves `last` as that material afterwards, as points sent
+    // one by one with a material call for each would.
+    void send(const Color& last) const
+    {
+        if (!xyz.empty()) {
+            GLfloat current[4];
+            glGetFloatv(GL_CURRENT_COLOR, current);
+            glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+            glEnable(GL_COLOR_MATERIAL);
+            glEnableClientState(GL_VERTEX_ARRAY);
+            glEnableClientState(GL_COLOR_ARRAY);
+            glVertexPointer(3, GL_FLOAT, 0, xyz.data());
+            glColorPointer(4, GL_FLOAT, 0, rgba.data());
+            glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(xyz.size() / 3));
+            glDisableClientState(GL_COLOR_ARRAY);
+            glDisableClientState(GL_VERTEX_ARRAY);
+            glDisable(GL_COLOR_MATERIAL);
+            glColor4fv(current);
+        }
+        material(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, last);
+    }
+};
+
+// The batch of the generation being drawn; its arrays are kept from draw to draw.
+PointBatch& batch()
+{
+    static PointBatch points;
+    return points;
+}
+
+// cos and sin of each stream's direction, worked out once per draw by generation 0.
+double streamCos[numParticles];
+double streamSin[numParticles];
+
 void emitStep(const Positions& end, int i)
 {
     glVertex3f(streamStart.x[i], streamStart.y[i], streamStart.z[i]);
     glVertex3f(end.x[i], end.y[i], end.z[i]);
+}
+
+void stepOn(const Positions& end, int i)
+{
     streamStart.x[i] = end.x[i];
     streamStart.y[i] = end.y[i];
     streamStart.z[i] = end.z[i];
@@ -116,8 +182,7 @@ void emitStep(const Positions& end, int i)
 // the centre, and each stream's first step out to twice that distance, half a unit up.
 void firstStreams(Positions& end, float spread, double ringBase)
 {
-    streamStart.reallocate(numParticles);
-    newStreamDirections();
+    makeStreams();
     glBegin(GL_POINTS);
     for (int i = 0; i < numParticles; ++i) {
         const float u = floatFraction();
@@ -129,9 +194,11 @@ void firstStreams(Positions& end, float spread, double ringBase)
         streamStart.z[i] = colR * std::sin(streamPhi[i]);
         const float d = colR + 0.5f * std::sin(theta);
         const double phi = streamPhi[i];
-        end.x[i] = static_cast<float>(streamStart.x[i] + d * std::cos(phi));
+        streamCos[i] = std::cos(phi);
+        streamSin[i] = std::sin(phi);
+        end.x[i] = static_cast<float>(streamStart.x[i] + d * streamCos[i]);
         end.y[i] = static_cast<float>(0.5 * std::cos(static_cast<double>(theta)) + streamStart.y[i]);
-        end.z[i] = static_cast<float>(streamStart.z[i] + d * std::sin(phi));
+        end.z[i] = static_cast<float>(streamStart.z[i] + d * streamSin[i]);
 
         const Color color = firstStreamColor();
         material(GL_FRONT_AND_BACK, GL_EMISSION, color);
@@ -140,39 +207,57 @@ void firstStreams(Positions& end, float spread, double ringBase)
         glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, STREAM_SHININESS);
 
         emitStep(end, i);
+        stepOn(end, i);
     }
     glEnd();
 }
 
 // A later generation: every stream steps on from where the previous generation left it, up to
-// 1.5 outwards and 0.5 up, tilted by up to `spread`.
-void laterStreams(Positions& end, float spread)
+// 1.5 outwards and 0.5 up, tilted by up to `spread`. Returns the colour of the last stream.
+Color laterStreams(Positions& end, float spread)
 {
-    glBegin(GL_POINTS);
+    const bool batched = drawCaching;
+    PointBatch& points = batch();
+    points.clear();
+    if (!batched) glBegin(GL_POINTS);
+    Color color{};
     for (int i = 0; i < numParticles; ++i) {
         const float u = floatFraction();
         const float theta = spread * floatFraction();
         const float halfSine = static_cast<float>(0.5 * std::sin(static_cast<double>(theta)));
         const float d = u + halfSine;
-        const double phi = streamPhi[i];
-        end.x[i] = static_cast<float>(std::cos(phi) * d + streamStart.x[i]);
+        end.x[i] = static_cast<float>(streamCos[i] * d + streamStart.x[i]);
         end.y[i] = static_cast<float>(std::cos(static_cast<double>(theta)) * (u * 0.5) +
                                       streamStart.y[i]);
-        end.z[i] = static_cast<float>(std::sin(phi) * d + streamStart.z[i]);
+        end.z[i] = static_cast<float>(streamSin[i] * d + streamStart.z[i]);
 
-        material(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, laterStreamColor());
-
-        emitStep(end, i);
+        color = laterStreamColor();
+        if (batched) {
+            points.add(streamStart.x[i], streamStart.y[i], streamStart.z[i], color);
+            points.add(end.x[i], end.y[i], end.z[i], color);
+        } else {
+            material(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, color);
+            emitStep(end, i);
+        }
+        stepOn(end, i);
     }
-    glEnd();
+    if (batched)
+        points.send(color);
+    else
+        glEnd();
+    return color;
 }
 
 // The sparks of generation g: a dome of radius g over the centre, jittered by half a unit in
-// height. Each spark's colour is set after it, so it colours the next spark.
-void sparks(int generation, int count)
+// height. Each spark's colour is set after it, so it colours the next spark; the first takes
+// `color`, the colour in force before it.
+void sparks(int generation, int count, Color color)
 {
+    const bool batched = drawCaching;
+    PointBatch& points = batch();
+    points.clear();
     glPointSize(SPARK_POINT_SIZE);
-    glBegin(GL_POINTS);
+    if (!batched) glBegin(GL_POINTS);
     const float r0 = static_cast<float>(0.7 * generation);
     const double domeSquared = static_cast<double>(generation) * generation;
     for (int i = 0; i < count; ++i) {
@@ -180,12 +265,20 @@ void sparks(int generation, int count)
         const float r = r0 + (-r0 + (r0 + r0 / 4.0f) * floatFraction());
         const double h = std::sqrt(domeSquared - static_cast<double>(r) * r);
         const double f = randomFraction();
-        glVertex3f(static_cast<float>(r * std::cos(static_cast<double>(a))),
-                   static_cast<float>(f - 0.5 + h),
-                   static_cast<float>(r * std::sin(static_cast<double>(a))));
-        material(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, sparkColor());
+        const float x = static_cast<float>(r * std::cos(static_cast<double>(a)));
+        const float y = static_cast<float>(f - 0.5 + h);
+        const float z = static_cast<float>(r * std::sin(static_cast<double>(a)));
+        if (batched)
+            points.add(x, y, z, color);
+        else
+            glVertex3f(x, y, z);
+        color = sparkColor();
+        if (!batched) material(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, color);
     }
-    glEnd();
+    if (batched)
+        points.send(color);
+    else
+        glEnd();
 }
 
 // 0 for generation 1, 100 for 2 to 5, 200 for 6 to 9, ...: 100 times g / 4 rounded half up.
@@ -217,15 +310,15 @@ void genesis(int generation, int frames)
 
     const float spread =
         static_cast<float>(generation * generation * SPREAD_PER_GENERATION_SQUARED);
-    Positions end(numParticles);
+    Positions& end = stepEnds();
     glPointSize(STREAM_POINT_SIZE);
     if (generation == 0) {
         firstStreams(end, spread, frames * 0.5);
         return;
     }
-    laterStreams(end, spread);
+    const Color lastStream = laterStreams(end, spread);
     const int count = sparkCount(generation);
-    if (count > 0) sparks(generation, count);
+    if (count > 0) sparks(generation, count, lastStream);
 }
 
 void drawExplosion(Object* self)

@@ -72,16 +72,19 @@ void shaft()
 
 void drawMatch(Object* self)
 {
-    Quadric quadric;
     AttribGuard lighting(GL_LIGHTING_BIT);
     MatrixGuard placed;
     if (self->owner)
         glTranslatef(self->x, self->y + HEAD_HEIGHT, self->z);
     else
         glTranslatef(0.0f, HEAD_HEIGHT, 0.0f);
-    glScalef(MODEL_SCALE, MODEL_SCALE, MODEL_SCALE);
 
+    glScalef(MODEL_SCALE, MODEL_SCALE, MODEL_SCALE);
     MatrixGuard model;
-    head(quadric);
+    drawPiece({Piece::MatchModel}, [] {
+        Quadric quadric;
+        head(quadric);
+    });
+    // Sent afresh, as the detonator's box: a list would split its quads the other way.
     shaft();
 }

@@ -1,9 +1,12 @@
 // Drawing of the maze: the floor, the walls of the rooms around the view circle, and the
 // objects lying in view.
 #include <GL/gl.h>
+#include <GL/glut.h>
 
 #include <array>
 #include <cmath>
+#include <map>
+#include <vector>
 
 #include "glutil.h"
 #include "maze.h"
@@ -83,26 +86,23 @@ int roomBound(double position, int size)
     return static_cast<int>(position);
 }
 
-}  // namespace
+// The rooms x0 <= x < x1, y0 <= y < y1 of the view block.
+struct Block {
+    int x0, x1, y0, y1;
+    bool operator==(const Block& o) const
+    {
+        return x0 == o.x0 && x1 == o.x1 && y0 == o.y0 && y1 == o.y1;
+    }
+};
 
-void DrawMaze(Maze* maze, float wallHeight, unsigned char texturedFloor, float cx, float cy,
-              float cz, float r)
+// The walls of a block of rooms, row by row and, within a row, room by room, each room's boxes
+// in a fixed order. Every wall is drawn once: an inner wall by the room on its lower side, the
+// near border walls only by the first row or column.
+void drawWalls(const Maze* maze, GLenum primitive, float H, const Block& b)
 {
-    AttribGuard lighting(GL_LIGHTING_BIT);
-    const GLenum primitive = thisGame.detailLevel != 0 ? GL_QUADS : GL_LINE_STRIP;
-    const int x0 = roomBound((cx - r) / ROOM_SIZE, maze->sizeX);
-    const int y0 = roomBound((cz - r) / ROOM_SIZE, maze->sizeY);
-    const int x1 = roomBound((cx + r) / ROOM_SIZE + 1.0, maze->sizeX);
-    const int y1 = roomBound((cz + r) / ROOM_SIZE + 1.0, maze->sizeY);
-
-    drawFloor(maze, primitive, texturedFloor);
-    if (!(wallHeight > 0.0f)) return;
-
-    frontMaterial(wallColor);
     const float w = maze->hallWidth;
-    const float H = wallHeight;
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
+    for (int y = b.y0; y < b.y1; ++y) {
+        for (int x = b.x0; x < b.x1; ++x) {
             const Room v = GetRoom(maze, x, y);
             const float left = x * w - 0.5f, right = (x + 1) * w + 0.5f;
             const float near = y * w - 0.5f, far = (y + 1) * w + 0.5f;
@@ -116,6 +116,86 @@ void DrawMaze(Maze* maze, float wallHeight, unsigned char texturedFloor, float c
                 drawBox(primitive, (x + 1) * w - 0.5f, (x + 1) * w + 0.5f, near, far, H, xWallFaces);
         }
     }
+}
+
+// The walls one window keeps as a display list: the whole view block, once the block has
+// stayed the same for a few frames. The view block changes when the camera crosses into another
+// row or column of rooms, and on almost every frame while a bomb turns on the spot (the view
+// circle swings round the camera); the walls are sent afresh then. One list per window keeps the
+// driver's memory small: a list per room would hold tens of megabytes per maze.
+//
+// Replayed from a list, every quad of a wall is split into two triangles along the same
+// diagonal. Sent afresh, this GL splits the quads of a batch lying wholly in view along the
+// other diagonal, and where the stream of vertices is cut into batches depends on what was
+// sent before; so the walls sent afresh do not always give the same picture either (an edge
+// pixel here and there), and the one from the list is the picture they give when no such batch
+// occurs.
+struct WallList {
+    std::vector<Room> rooms;
+    int sizeX = 0, sizeY = 0;
+    float hallWidth = 0.0f;
+    GLenum primitive = 0;
+    float height = 0.0f;
+    Block block{0, 0, 0, 0};
+    int framesOnBlock = 0;
+    GLuint list = 0;
+
+    // Lets the list go when it holds walls of another maze, height, primitive or block.
+    void releaseUnless(const Maze* maze, GLenum p, float h, const Block& b)
+    {
+        if (p == primitive && h == height && b == block && maze->sizeX == sizeX &&
+            maze->sizeY == sizeY && maze->hallWidth == hallWidth && maze->rooms == rooms)
+            return;
+        if (list) glDeleteLists(list, 1);
+        list = 0;
+        framesOnBlock = 0;
+        rooms = maze->rooms;
+        sizeX = maze->sizeX;
+        sizeY = maze->sizeY;
+        hallWidth = maze->hallWidth;
+        primitive = p;
+        height = h;
+        block = b;
+    }
+};
+
+// Frames the view block must stay the same before it gets a list of its own.
+constexpr int STEADY_FRAMES = 8;
+
+std::map<int, WallList> wallListByWindow;
+
+void drawWallsCached(const Maze* maze, GLenum primitive, float H, const Block& block)
+{
+    WallList& walls = wallListByWindow[glutGetWindow()];
+    walls.releaseUnless(maze, primitive, H, block);
+    if (!walls.list && ++walls.framesOnBlock >= STEADY_FRAMES)
+        walls.list = compileList([&] { drawWalls(maze, primitive, H, block); });
+    if (walls.list)
+        glCallList(walls.list);
+    else
+        drawWalls(maze, primitive, H, block);
+}
+
+}  // namespace
+
+void DrawMaze(Maze* maze, float wallHeight, unsigned char texturedFloor, float cx, float cy,
+              float cz, float r)
+{
+    AttribGuard lighting(GL_LIGHTING_BIT);
+    const GLenum primitive = thisGame.detailLevel != 0 ? GL_QUADS : GL_LINE_STRIP;
+    const Block block{roomBound((cx - r) / ROOM_SIZE, maze->sizeX),
+                      roomBound((cx + r) / ROOM_SIZE + 1.0, maze->sizeX),
+                      roomBound((cz - r) / ROOM_SIZE, maze->sizeY),
+                      roomBound((cz + r) / ROOM_SIZE + 1.0, maze->sizeY)};
+
+    drawFloor(maze, primitive, texturedFloor);
+    if (!(wallHeight > 0.0f)) return;
+
+    frontMaterial(wallColor);
+    if (listsUsable())
+        drawWallsCached(maze, primitive, wallHeight, block);
+    else
+        drawWalls(maze, primitive, wallHeight, block);
 
     for (Object* o = maze->head; o;) {
         Object* next = o->next;  // an explosion's draw may release its own object

@@ -217,22 +217,26 @@ struct Steel {
 void blade()
 {
     static const Steel bladeSteel;
-    glShadeModel(GL_SMOOTH);
-    bladeSteel.apply();
-
-    for (const auto* piece : {&bladeFront, &bladeBack}) {
-        MatrixGuard matrix;
-        drawStrip(*piece);
-    }
+    drawPiece({Piece::ScissorsBlade}, [] {
+        glShadeModel(GL_SMOOTH);
+        bladeSteel.apply();
+        for (const auto* piece : {&bladeFront, &bladeBack}) {
+            MatrixGuard matrix;
+            drawStrip(*piece);
+        }
+        {
+            MatrixGuard matrix;
+            drawStrip(bladeBevel);
+        }
+        {
+            MatrixGuard matrix;
+            drawStrip(bladeLowerEdge);
+        }
+    });
     {
-        MatrixGuard matrix;
-        drawStrip(bladeBevel);
-    }
-    {
-        MatrixGuard matrix;
-        drawStrip(bladeLowerEdge);
-    }
-    {
+        // Sent afresh: its closing quad goes to the GL together with the shank's strips, and
+        // the GL may split a quad into triangles one way or the other depending on the rest of
+        // what it receives with it.
         MatrixGuard matrix;
         shankFront();
         shankBack();
@@ -240,7 +244,7 @@ void blade()
         shankBottomEdge();
         shankEnd();
     }
-    fingerRing();
+    drawPiece({Piece::ScissorsRing}, [] { fingerRing(); });
 }
 
 void drawScissors(Object* self)
@@ -252,8 +256,10 @@ void drawScissors(Object* self)
     glScalef(MODEL_SCALE, MODEL_SCALE, MODEL_SCALE);
     scissorsSteel.apply();
 
-    Quadric quadric;
-    pivot(quadric);
+    drawPiece({Piece::ScissorsPivot}, [] {
+        Quadric quadric;
+        pivot(quadric);
+    });
     {
         MatrixGuard upper;
         glTranslatef(0.0f, 0.5f, -0.1f);

@@ -76,7 +76,7 @@ void drawView(View& view)
         bombs(f.fcX, f.fcY, f.fcZ, f.radius);
     }
     controlPanel(view.color->data(), *view.score);
-    glutSwapBuffers();
+    showFrame();
 }
 
 void leftDraw()
@@ -116,6 +116,6 @@ void controlPanel(const float* color, int score)
     glDisable(GL_LIGHTING);
     glColor4fv(color);
     glRasterPos2f(-15.0f, 10.0f);
-    for (const char* c = text; *c; ++c) glutBitmapCharacter(GLUT_BITMAP_TIMES_ROMAN_24, *c);
+    bitmapText(GLUT_BITMAP_TIMES_ROMAN_24, text);
     glEnable(GL_LIGHTING);
 }

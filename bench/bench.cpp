@@ -1,0 +1,313 @@
+// The frame benchmark: opens the game's two 400 x 300 windows, runs the game's own init() and
+// draws fixed scenes of the real world with the real leftDraw() and rightDraw(), left then
+// right, as every game tick does. Prints, per scene, the frames per second of one window
+// (median, min and max of several runs) and its share of the empty frame's rate in the same
+// run, and the processor time per frame of one window (all of the process's threads, the GL
+// driver's included: steadier than the rate when other work shares the machine); then the
+// cost of one tick of game logic.
+//
+//   kablor_bench [--runs N] [--seconds S] [--path both|cached|plain] [--scene NAME]... [--no-tick]
+//
+// With --path both (the default) every run times each scene with the display lists (cached)
+// and with everything sent afresh every frame (plain), one right after the other, so the two
+// can be compared within the run even as the machine's speed drifts.
+#include <GL/freeglut.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "bomb.h"
+#include "clock.h"
+#include "glutil.h"
+#include "scenes.h"
+#include "shell.h"
+#include "view.h"
+#include "world.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Settings {
+    int runs = 5;
+    double seconds = 1.0;
+    bool cached = true;
+    bool plain = true;
+    bool tick = true;
+    std::vector<Scene> scenes;
+};
+
+void usage(const char* name)
+{
+    std::fprintf(stderr,
+                 "usage: %s [--runs N] [--seconds S] [--path both|cached|plain] [--scene NAME]...\n"
+                 "          [--no-tick]\nscenes:",
+                 name);
+    for (const SceneInfo& s : allScenes) std::fprintf(stderr, " \"%s\"", s.name);
+    std::fprintf(stderr, "\n");
+    std::exit(2);
+}
+
+Settings parse(int argc, char** argv)
+{
+    Settings settings;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--runs" && hasValue) {
+            settings.runs = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--seconds" && hasValue) {
+            settings.seconds = std::max(0.05, std::atof(argv[++i]));
+        } else if (arg == "--path" && hasValue) {
+            const std::string path = argv[++i];
+            if (path != "both" && path != "cached" && path != "plain") usage(argv[0]);
+            settings.cached = path != "plain";
+            settings.plain = path != "cached";
+        } else if (arg == "--no-tick") {
+            settings.tick = false;
+        } else if (arg == "--scene" && hasValue) {
+            const std::string name = argv[++i];
+            const auto found = std::find_if(allScenes.begin(), allScenes.end(),
+                                            [&](const SceneInfo& s) { return name == s.name; });
+            if (found == allScenes.end()) usage(argv[0]);
+            settings.scenes.push_back(found->scene);
+        } else {
+            usage(argv[0]);
+        }
+    }
+    if (settings.scenes.empty())
+        for (const SceneInfo& s : allScenes) settings.scenes.push_back(s.scene);
+    // The empty frame is every other scene's yardstick: always timed, first.
+    settings.scenes.erase(std::remove(settings.scenes.begin(), settings.scenes.end(), Scene::Empty),
+                          settings.scenes.end());
+    settings.scenes.insert(settings.scenes.begin(), Scene::Empty);
+    return settings;
+}
+
+const char* nameOf(Scene scene)
+{
+    for (const SceneInfo& s : allScenes)
+        if (s.scene == scene) return s.name;
+    return "?";
+}
+
+void emptyFrame(int window)
+{
+    glutSetWindow(window);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glutSwapBuffers();
+}
+
+// One game tick's drawing: the left window, then the right one.
+void tick(Scene scene)
+{
+    if (scene == Scene::Empty) {
+        emptyFrame(leftWindow);
+        emptyFrame(rightWindow);
+    } else {
+        holdScene(scene);
+        leftDraw();
+        holdScene(scene);
+        rightDraw();
+    }
+    glutMainLoopEvent();  // what the windows' event queue holds, as the game's loop would
+}
+
+void finish()
+{
+    for (int window : {leftWindow, rightWindow}) {
+        glutSetWindow(window);
+        glFinish();
+    }
+}
+
+// The processor time the whole process has used (the GL driver's threads included), in seconds.
+double processSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
+struct Rate {
+    double fps;          // frames per second of one window
+    double cpuMillis;    // processor time per frame of one window, in milliseconds
+};
+
+// Ticks for about `seconds`.
+Rate framesPerSecond(Scene scene, double seconds)
+{
+    const double cpuStart = processSeconds();
+    const auto start = Clock::now();
+    const auto end = start + std::chrono::duration<double>(seconds);
+    long ticks = 0;
+    auto now = start;
+    do {
+        tick(scene);
+        ++ticks;
+        now = Clock::now();
+    } while (now < end);
+    finish();
+    now = Clock::now();
+    const double cpu = processSeconds() - cpuStart;
+    return {ticks / std::chrono::duration<double>(now - start).count(), 1e3 * cpu / (2.0 * ticks)};
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+struct Series {
+    std::vector<double> fps;
+    std::vector<double> cpuMillis;
+    std::vector<double> shareOfEmpty;  // fps / the empty frame's fps of the same run
+    std::vector<double> speedup;       // cached fps / plain fps of the same run
+};
+
+// Nanoseconds per game tick: the round in play at detail 1 with both bombs walking in circles
+// in their home rooms, the clock moving on by `stepMillis` every tick.
+double tickNanoseconds(double seconds, int stepMillis)
+{
+    setUpScene(Scene::Play1);
+    for (Bomb* bomb : {leftBomb, rightBomb}) {
+        startWalk(bomb, MOTION_FORWARD);
+        startTurn(bomb, MOTION_LEFT);
+    }
+    int millis = 1000;
+    setGameClock([&millis] { return millis; });
+    constexpr int BATCH = 1000;
+    const auto start = Clock::now();
+    const auto end = start + std::chrono::duration<double>(seconds);
+    long ticks = 0;
+    auto now = start;
+    do {
+        for (int i = 0; i < BATCH; ++i) {
+            millis += stepMillis;
+            gameTick(static_cast<float>(stepMillis));
+        }
+        ticks += BATCH;
+        now = Clock::now();
+    } while (now < end);
+    prepareGame();  // the clock stands still again
+    return std::chrono::duration<double, std::nano>(now - start).count() / ticks;
+}
+
+void openWindows()
+{
+    int argc = 1;
+    char name[] = "kablor_bench";
+    char* argv[] = {name, nullptr};
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
+    glutInitWindowSize(400, 300);
+    glutInitWindowPosition(0, 0);
+    leftWindow = glutCreateWindow("Kablor");
+    glutDisplayFunc([] {});
+    glutReshapeFunc(leftReshape);
+    init();
+    glutInitWindowPosition(410, 0);
+    rightWindow = glutCreateWindow("Kablor");
+    glutDisplayFunc([] {});
+    glutReshapeFunc(rightReshape);
+    init();
+    for (int i = 0; i < 20; ++i) glutMainLoopEvent();  // mapped, reshaped
+}
+
+void printRow(const char* scene, const char* path, const Series& s, bool withShare)
+{
+    const auto [lo, hi] = std::minmax_element(s.fps.begin(), s.fps.end());
+    std::printf("%-24s %-7s %8.1f %8.1f %8.1f", scene, path, median(s.fps), *lo, *hi);
+    if (withShare)
+        std::printf(" %9.1f%%", 100.0 * median(s.shareOfEmpty));
+    else
+        std::printf(" %10s", "");
+    std::printf(" %8.3f", median(s.cpuMillis));
+    if (!s.speedup.empty()) std::printf(" %8.2fx", median(s.speedup));
+    std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const Settings settings = parse(argc, argv);
+    prepareGame();
+    openWindows();
+    std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    std::printf("%d runs of %.2f s per scene and path\n", settings.runs, settings.seconds);
+
+    std::vector<Series> cached(settings.scenes.size());
+    std::vector<Series> plain(settings.scenes.size());
+    const double warmUp = std::min(0.2, settings.seconds);
+    for (int run = 0; run < settings.runs; ++run) {
+        double empty = 0;
+        for (size_t i = 0; i < settings.scenes.size(); ++i) {
+            const Scene scene = settings.scenes[i];
+            setUpScene(scene);
+            double cachedFps = 0;
+            double plainFps = 0;
+            // The two paths take turns at going first, so that neither always follows the other.
+            const bool order[2] = {run % 2 == 0, run % 2 != 0};
+            for (bool withLists : order) {
+                if (withLists ? !settings.cached : !settings.plain) continue;
+                if (scene == Scene::Empty && !withLists && settings.cached) continue;
+                drawCaching = withLists;
+                framesPerSecond(scene, warmUp);
+                const Rate rate = framesPerSecond(scene, settings.seconds);
+                const double fps = rate.fps;
+                if (scene == Scene::Empty) empty = fps;
+                Series& series = withLists ? cached[i] : plain[i];
+                series.fps.push_back(fps);
+                series.cpuMillis.push_back(rate.cpuMillis);
+                series.shareOfEmpty.push_back(fps / empty);
+                (withLists ? cachedFps : plainFps) = fps;
+            }
+            if (cachedFps > 0 && plainFps > 0) cached[i].speedup.push_back(cachedFps / plainFps);
+            std::fprintf(stderr, "run %d %-24s cached %8.1f  plain %8.1f\n", run + 1,
+                         nameOf(scene), cachedFps, plainFps);
+            std::fflush(stderr);
+        }
+    }
+    drawCaching = true;
+
+    std::printf("frames per second of one window (median, min, max of the runs); of empty: the\n"
+                "median of each run's rate over that run's empty-frame rate; cpu ms: processor time\n"
+                "per frame of one window; speed-up: the median of each run's cached over plain rate\n\n");
+    std::printf("%-24s %-7s %8s %8s %8s %10s %8s %9s\n", "scene", "path", "median", "min", "max",
+                "of empty", "cpu ms", "speed-up");
+    for (size_t i = 0; i < settings.scenes.size(); ++i) {
+        const bool isEmpty = settings.scenes[i] == Scene::Empty;
+        if (!cached[i].fps.empty()) printRow(nameOf(settings.scenes[i]), isEmpty ? "" : "cached", cached[i], !isEmpty);
+        if (!plain[i].fps.empty()) printRow(nameOf(settings.scenes[i]), isEmpty ? "" : "plain", plain[i], !isEmpty);
+    }
+
+    if (!settings.tick) {
+        tearDownScene();
+        return 0;
+    }
+    std::vector<double> tickNs;
+    for (int run = 0; run < settings.runs; ++run) tickNs.push_back(tickNanoseconds(settings.seconds / 2, 4));
+    const auto play = std::find(settings.scenes.begin(), settings.scenes.end(), Scene::Play1);
+    std::printf("\ngame tick (bombs walking, 4 ms steps): %.0f ns median (min %.0f, max %.0f)",
+                median(tickNs), *std::min_element(tickNs.begin(), tickNs.end()),
+                *std::max_element(tickNs.begin(), tickNs.end()));
+    if (play != settings.scenes.end()) {
+        const Series& s = cached[play - settings.scenes.begin()].fps.empty()
+                              ? plain[play - settings.scenes.begin()]
+                              : cached[play - settings.scenes.begin()];
+        const double frameNs = 1e9 / median(s.fps);
+        std::printf(", %.3f%% of one window's frame in play at detail 1", 100.0 * median(tickNs) / frameNs);
+    }
+    std::printf("\n");
+    tearDownScene();
+    return 0;
+}

@@ -1,0 +1,194 @@
+#include "scenes.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "bomb.h"
+#include "clock.h"
+#include "detonator.h"
+#include "explosion.h"
+#include "match.h"
+#include "maze.h"
+#include "objectowner.h"
+#include "options.h"
+#include "random.h"
+#include "sound.h"
+#include "view.h"
+#include "world.h"
+
+namespace {
+
+constexpr unsigned int SCENE_SEED = 20240611;
+constexpr float BOMB_RADIUS = 1.8f;  // both bombs, as the world makes them
+constexpr int STILL_CLOCK_MILLIS = 1000;
+constexpr double PI = 3.14159265358979323846;
+
+// The open ground where the bombs meet: the rooms from column 5 to 10 and row 4 to 11, every
+// wall between them taken away, so that nothing stands between the cameras and the middle.
+constexpr int OPEN_X0 = 5, OPEN_X1 = 10, OPEN_Y0 = 4, OPEN_Y1 = 11;
+constexpr float MIDDLE = 100.0f;
+
+// A full-size explosion: the generations 0 to 30 of its last draw, and a bubble just short of
+// the size at which it would end itself (it grows by a quarter before it is checked).
+constexpr float FULL_FRAME = 30.5f;
+constexpr float FULL_RADIUS = 18.4f;
+
+Explosion* explosion = nullptr;
+
+void removeExplosions()
+{
+    for (Object* o = maze->head; o;) {
+        Object* next = o->next;
+        if (o->type == EXPLOSION) {
+            unlinkList(maze, o);
+            delete o;
+        }
+        o = next;
+    }
+    explosion = nullptr;
+}
+
+void open(int x, int y, Room toward, int nx, int ny, Room back)
+{
+    maze->rooms[static_cast<size_t>(FindOffset(maze, x, y))] |= toward;
+    maze->rooms[static_cast<size_t>(FindOffset(maze, nx, ny))] |= back;
+}
+
+void openGround()
+{
+    for (int y = OPEN_Y0; y <= OPEN_Y1; ++y) {
+        for (int x = OPEN_X0; x <= OPEN_X1; ++x) {
+            if (x < OPEN_X1) open(x, y, DIR_PLUS_X, x + 1, y, DIR_MINUS_X);
+            if (y < OPEN_Y1) open(x, y, DIR_PLUS_Y, x, y + 1, DIR_MINUS_Y);
+        }
+    }
+}
+
+// Puts the bomb at (x, z) facing `heading` and its camera where it trails it, 2.0 behind.
+void stand(Bomb* bomb, View& view, float x, float z, float heading)
+{
+    bomb->x = x;
+    bomb->z = z;
+    bomb->heading = heading;
+    const double radians = heading * PI / 180.0;
+    view.cameraX = static_cast<float>(x - 2.0 * std::sin(radians));
+    view.cameraY = view.startY;
+    view.cameraZ = static_cast<float>(z - 2.0 * std::cos(radians));
+    *view.cameraReset = 0;
+}
+
+// Both bombs on the open ground facing each other across the middle, `apart` units apart.
+void face(float apart)
+{
+    stand(rightBomb, rightView, MIDDLE, MIDDLE - apart / 2, 0.0f);
+    stand(leftBomb, leftView, MIDDLE, MIDDLE + apart / 2, 180.0f);
+}
+
+void atHome(View& view)
+{
+    view.cameraX = view.startX;
+    view.cameraY = view.startY;
+    view.cameraZ = view.startZ;
+    *view.cameraReset = 0;
+}
+
+void fillHands(Bomb* bomb)
+{
+    bomb->leftHand = CreateDetonator(bomb->color.data());
+    bomb->rightHand = CreateMatch();
+}
+
+}  // namespace
+
+void prepareGame()
+{
+    setGameClock([] { return STILL_CLOCK_MILLIS; });
+    setCueSink([](const char*) {});
+    const std::string floor = findDataFile("floor.raw");
+    std::snprintf(thisGame.floorFile, sizeof thisGame.floorFile, "%s", floor.c_str());
+}
+
+void reseedScene()
+{
+    gameSrand(SCENE_SEED);
+    srand48(SCENE_SEED);
+}
+
+void setUpScene(Scene scene)
+{
+    removeExplosions();
+    for (Bomb* bomb : {leftBomb, rightBomb}) {
+        homeBomb(bomb);
+        allStop(bomb);
+        bomb->radius = BOMB_RADIUS;
+        bomb->armAngle = 0.0f;
+        bomb->legAngle = 0.0f;
+    }
+    reseedScene();
+    BuildMaze(maze);
+    ReplaceObjects(maze);
+    inReset = 0;
+    currentWallHeight = 8.0f;
+    thisGame.detailLevel = scene == Scene::Play0 ? 0 : scene == Scene::Play2 ? 2 : 1;
+    thisGame.texturedFloor = scene == Scene::Play2 ? 1 : 0;
+    atHome(leftView);
+    atHome(rightView);
+
+    switch (scene) {
+    case Scene::Explosion: {
+        openGround();
+        RemoveObjects(maze);  // a blast sweeps the items away
+        face(50.0f);          // each bomb well outside the full bubble
+        Bomb blown;
+        blown.radius = 1.8f;
+        blown.x = MIDDLE;
+        blown.z = MIDDLE;
+        explosion = CreateExplosion(&blown);
+        if (!explosion) {
+            std::fprintf(stderr, "no memory for the explosion\n");
+            std::exit(1);
+        }
+        linkList(maze, explosion);
+        break;
+    }
+    case Scene::LitFuses:
+        openGround();
+        face(25.0f);
+        fillHands(leftBomb);
+        fillHands(rightBomb);
+        break;
+    default:
+        break;
+    }
+    holdScene(scene);
+    reseedScene();
+}
+
+void holdScene(Scene scene)
+{
+    if (scene == Scene::Explosion && explosion) {
+        explosion->frame = FULL_FRAME;
+        explosion->radius = FULL_RADIUS;
+    }
+    if (scene == Scene::LitFuses) {
+        for (Bomb* bomb : {leftBomb, rightBomb}) {
+            bomb->burning = 1;
+            bomb->fuse = static_cast<float>(bomb->fullFuse);
+        }
+    }
+}
+
+void tearDownScene()
+{
+    removeExplosions();
+    for (Bomb* bomb : {leftBomb, rightBomb}) {
+        homeBomb(bomb);
+        bomb->radius = BOMB_RADIUS;
+    }
+    thisGame.detailLevel = 1;
+    thisGame.texturedFloor = 0;
+    lCameraReset = 1;
+    rCameraReset = 1;
+}
