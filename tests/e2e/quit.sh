@@ -21,15 +21,14 @@ until [ "$(grep -c . "$CUES")" -ge 1 ]; do
     sleep 0.2
 done
 sleep 1
-# The stub player ends within milliseconds: by now every one has finished and been reaped.
+# The stub player ends within milliseconds: every finished one has been reaped by now (a cue
+# that has only just started may still be running).
 kids=$(children)
 echo "$kids" | awk '$2 ~ /^Z/' | grep -q . && fail "finished sound players left as zombies: $kids"
-[ -z "$kids" ] || fail "the game has children a second after its last cue: $kids"
-cues_before=$(grep -c . "$CUES")
-
 quit_game 10
-[ "$(grep -c . "$CUES")" -eq $((cues_before + 1)) ] ||
-    fail "Escape did not start exactly one player (cues: $(tr '\n' ' ' <"$CUES"))"
+# The bombs may pick up more matches until the very last tick; the jingle comes once, last.
+[ "$(grep -c 'ltt\.aiff$' "$CUES")" -eq 1 ] && tail -n 1 "$CUES" | grep -q 'ltt\.aiff$' ||
+    fail "Escape did not start exactly one player, last (cues: $(tr '\n' ' ' <"$CUES"))"
 jingle=$(tail -n 1 "$CUES")
 case "$jingle" in
 */ltt.aiff | ltt.aiff) ;;
