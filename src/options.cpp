@@ -33,77 +33,51 @@ void readColor(const char* word, Color& color)
     }
 }
 
-bool is(const char* word, const char* longForm, const char* shortForm = nullptr)
-{
-    return strcasecmp(word, longForm) == 0 || (shortForm && strcasecmp(word, shortForm) == 0);
-}
+// One option that takes a value: its two spellings, what the value does to the settings
+// (false refuses the value), and whether the value word becomes the word under test for the
+// options after it. The difficulty word does not: it is tested again as a word of its own.
+struct ValueOption {
+    const char* longForm;
+    const char* shortForm;
+    bool valueIsTestedNext;
+    bool (*apply)(Game& game, const char* value);
+};
+
+const ValueOption valueOptions[] = {
+    {"--right", "-r", true, [](Game& g, const char* v) { readColor(v, g.rightColor); return true; }},
+    {"--left", "-l", true, [](Game& g, const char* v) { readColor(v, g.leftColor); return true; }},
+    {"--players", "-p", true, [](Game& g, const char* v) { g.players = std::atoi(v); return true; }},
+    {"--difficulty", "-d", false,
+     [](Game& g, const char* v) {
+         g.leftDifficulty = g.rightDifficulty = strcasecmp(v, "HARD") == 0 ? 2 : 0;
+         return true;
+     }},
+    {"--textured", "-t", true,
+     [](Game& g, const char* v) {
+         // A name that does not fit the field is refused rather than cut to another path.
+         if (std::strlen(v) >= sizeof g.floorFile) return false;
+         g.texturedFloor = 1;
+         std::strcpy(g.floorFile, v);
+         return true;
+     }},
+    {"--matches", "-m", true, [](Game& g, const char* v) { g.matches = std::atoi(v); return true; }},
+    {"--scissors", "-s", true, [](Game& g, const char* v) { g.scissors = std::atoi(v); return true; }},
+    {"--cannons", "-c", true, [](Game& g, const char* v) { g.cannons = std::atoi(v); return true; }},
+};
 
 }  // namespace
 
 OptionsResult scanOptions(int argc, char** argv, Game& game)
 {
-    int i = 1;
-    while (i < argc) {
-        // One step: the word under test meets every row in turn; a row that takes a value moves
-        // the word under test onto that value (except the difficulty row).
-        auto takeValue = [&]() -> const char* {
-            if (i + 1 >= argc) return nullptr;
-            return argv[i + 1];
-        };
-        if (is(argv[i], "--help")) return OptionsResult::Usage;
-        if (is(argv[i], "--right", "-r")) {
-            const char* value = takeValue();
-            if (!value) return OptionsResult::Usage;
-            readColor(value, game.rightColor);
-            ++i;
+    // Each step tests the word under test against every option in turn.
+    for (int i = 1; i < argc; ++i) {
+        if (strcasecmp(argv[i], "--help") == 0) return OptionsResult::Usage;
+        for (const ValueOption& option : valueOptions) {
+            if (strcasecmp(argv[i], option.longForm) != 0 && strcasecmp(argv[i], option.shortForm) != 0)
+                continue;
+            if (i + 1 >= argc || !option.apply(game, argv[i + 1])) return OptionsResult::Usage;
+            if (option.valueIsTestedNext) ++i;
         }
-        if (is(argv[i], "--left", "-l")) {
-            const char* value = takeValue();
-            if (!value) return OptionsResult::Usage;
-            readColor(value, game.leftColor);
-            ++i;
-        }
-        if (is(argv[i], "--players", "-p")) {
-            const char* value = takeValue();
-            if (!value) return OptionsResult::Usage;
-            game.players = std::atoi(value);
-            ++i;
-        }
-        if (is(argv[i], "--difficulty", "-d")) {
-            const char* value = takeValue();
-            if (!value) return OptionsResult::Usage;
-            const int level = strcasecmp(value, "HARD") == 0 ? 2 : 0;
-            game.leftDifficulty = level;
-            game.rightDifficulty = level;
-        }
-        if (is(argv[i], "--textured", "-t")) {
-            game.texturedFloor = 1;
-            const char* value = takeValue();
-            if (!value) return OptionsResult::Usage;
-            // A name that does not fit the field is refused rather than cut to another path.
-            if (std::strlen(value) >= sizeof game.floorFile) return OptionsResult::Usage;
-            std::strcpy(game.floorFile, value);
-            ++i;
-        }
-        if (is(argv[i], "--matches", "-m")) {
-            const char* value = takeValue();
-            if (!value) return OptionsResult::Usage;
-            game.matches = std::atoi(value);
-            ++i;
-        }
-        if (is(argv[i], "--scissors", "-s")) {
-            const char* value = takeValue();
-            if (!value) return OptionsResult::Usage;
-            game.scissors = std::atoi(value);
-            ++i;
-        }
-        if (is(argv[i], "--cannons", "-c")) {
-            const char* value = takeValue();
-            if (!value) return OptionsResult::Usage;
-            game.cannons = std::atoi(value);
-            ++i;
-        }
-        ++i;
     }
     game.detailLevel = game.texturedFloor ? 2 : 1;
     return OptionsResult::Play;
