@@ -14,6 +14,7 @@
 #include "objectowner.h"
 #include "options.h"
 #include "test_support.h"
+#include "world_fixture.h"
 #include "world.h"
 
 namespace {
@@ -66,14 +67,6 @@ struct EventLog {
 
 using Events = std::vector<std::string>;
 
-void releaseHands(Bomb* bomb)
-{
-    for (Object** hand : {&bomb->leftHand, &bomb->rightHand}) {
-        if (*hand) (*hand)->destroy(*hand);
-        *hand = nullptr;
-    }
-}
-
 // A keyboard bomb of the game's size and speeds, with no maze (it plans no route).
 struct TestBomb {
     Bomb* bomb;
@@ -93,42 +86,8 @@ struct TestBomb {
     operator Bomb*() const { return bomb; }
 };
 
-// The game's world: the maze with a round's items, the right then the left bomb, both steered
-// from the keyboard. Everything is released again after each test.
-class BombWorld : public ::testing::Test {
+class BombWorld : public KeyboardWorld {
 protected:
-    void SetUp() override
-    {
-        savedGame = thisGame;
-        inReset = 0;
-        currentWallHeight = 8.0f;
-        maze = CreateMaze(16, 16, 12.5f);
-        ASSERT_NE(maze, nullptr);
-        rightBomb = initBomb(1.8f, thisGame.rightColor.data(), 60, 60.0f, 6.25f, 6.25f, 0.0f,
-                             17.6f, 360.0f, 0, thisGame.rightDifficulty, maze);
-        leftBomb = initBomb(1.8f, thisGame.leftColor.data(), 60, 60.0f, 193.75f, 193.75f,
-                            180.0f, 17.6f, 360.0f, 0, thisGame.leftDifficulty, maze);
-    }
-
-    void TearDown() override
-    {
-        for (Bomb** bomb : {&leftBomb, &rightBomb}) {
-            if (!*bomb) continue;
-            releaseHands(*bomb);
-            freeBomb(*bomb);
-            *bomb = nullptr;
-        }
-        if (maze) {
-            RemoveObjects(maze);
-            while (maze->head) destroyObject(maze->head);  // explosions still running
-            DeleteMaze(maze);
-            maze = nullptr;
-        }
-        inReset = 0;
-        currentWallHeight = 8.0f;
-        thisGame = savedGame;
-    }
-
     static int countOf(int type)
     {
         int n = 0;
@@ -136,7 +95,6 @@ protected:
         return n;
     }
 
-    Game savedGame;
 };
 
 // ---------------------------------------------------------------------------------------------

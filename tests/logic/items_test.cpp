@@ -20,6 +20,7 @@
 #include "random.h"
 #include "scissors.h"
 #include "test_support.h"
+#include "world_fixture.h"
 #include "world.h"
 
 namespace {
@@ -38,56 +39,8 @@ Object* heldObject(int type)
     return obj;
 }
 
-void releaseHands(Bomb* bomb)
-{
-    for (Object** hand : {&bomb->leftHand, &bomb->rightHand}) {
-        if (*hand) (*hand)->destroy(*hand);
-        *hand = nullptr;
-    }
-}
-
-// The game's world: the maze with a round's items, the right then the left bomb, both steered
-// from the keyboard. Everything is released again after each test.
-class ItemWorld : public ::testing::Test {
+class ItemWorld : public KeyboardWorld {
 protected:
-    void SetUp() override
-    {
-        savedGame = thisGame;
-        inReset = 0;
-        currentWallHeight = 8.0f;
-        maze = CreateMaze(16, 16, 12.5f);
-        ASSERT_NE(maze, nullptr);
-        rightBomb = initBomb(1.8f, thisGame.rightColor.data(), 60, 60.0f, 6.25f, 6.25f, 0.0f,
-                             17.6f, 360.0f, 0, thisGame.rightDifficulty, maze);
-        leftBomb = initBomb(1.8f, thisGame.leftColor.data(), 60, 60.0f, 193.75f, 193.75f,
-                            180.0f, 17.6f, 360.0f, 0, thisGame.leftDifficulty, maze);
-    }
-
-    void TearDown() override
-    {
-        for (Bomb** bomb : {&leftBomb, &rightBomb}) {
-            if (!*bomb) continue;
-            releaseHands(*bomb);
-            freeBomb(*bomb);
-            *bomb = nullptr;
-        }
-        if (maze) {
-            clearMaze();
-            DeleteMaze(maze);
-            maze = nullptr;
-        }
-        inReset = 0;
-        currentWallHeight = 8.0f;
-        thisGame = savedGame;
-    }
-
-    // Empties the list, running explosions included.
-    static void clearMaze()
-    {
-        RemoveObjects(maze);
-        while (maze->head) destroyObject(maze->head);
-    }
-
     static std::vector<Object*> listed()
     {
         std::vector<Object*> objects;
@@ -116,7 +69,6 @@ protected:
         return obj;
     }
 
-    Game savedGame;
 };
 
 // The ten room centres an item may land on along each axis.

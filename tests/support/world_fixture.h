@@ -1,0 +1,64 @@
+// The game's world for logic tests: the maze with a round's items, the right then the left bomb,
+// both steered from the keyboard. Everything is released again after each test, and the round
+// state and settings are put back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "bomb.h"
+#include "maze.h"
+#include "object.h"
+#include "options.h"
+#include "world.h"
+
+// Releases whatever the bomb carries.
+inline void releaseHands(Bomb* bomb)
+{
+    for (Object** hand : {&bomb->leftHand, &bomb->rightHand}) {
+        if (*hand) (*hand)->destroy(*hand);
+        *hand = nullptr;
+    }
+}
+
+class KeyboardWorld : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedGame = thisGame;
+        inReset = 0;
+        currentWallHeight = 8.0f;
+        maze = CreateMaze(16, 16, 12.5f);
+        ASSERT_NE(maze, nullptr);
+        rightBomb = initBomb(1.8f, thisGame.rightColor.data(), 60, 60.0f, 6.25f, 6.25f, 0.0f,
+                             17.6f, 360.0f, 0, thisGame.rightDifficulty, maze);
+        leftBomb = initBomb(1.8f, thisGame.leftColor.data(), 60, 60.0f, 193.75f, 193.75f,
+                            180.0f, 17.6f, 360.0f, 0, thisGame.leftDifficulty, maze);
+    }
+
+    void TearDown() override
+    {
+        for (Bomb** bomb : {&leftBomb, &rightBomb}) {
+            if (!*bomb) continue;
+            releaseHands(*bomb);
+            freeBomb(*bomb);
+            *bomb = nullptr;
+        }
+        if (maze) {
+            clearMaze();
+            DeleteMaze(maze);
+            maze = nullptr;
+        }
+        inReset = 0;
+        currentWallHeight = 8.0f;
+        thisGame = savedGame;
+    }
+
+    // Empties the maze's list, running explosions included.
+    static void clearMaze()
+    {
+        RemoveObjects(maze);
+        while (maze->head) destroyObject(maze->head);
+    }
+
+    Game savedGame;
+};
