@@ -1,12 +1,9 @@
 // Drawing of the maze: the floor, the walls of the rooms around the view circle, and the
 // objects lying in view.
 #include <GL/gl.h>
-#include <GL/glut.h>
 
 #include <array>
 #include <cmath>
-#include <map>
-#include <vector>
 
 #include "glutil.h"
 #include "maze.h"
@@ -118,64 +115,6 @@ void drawWalls(const Maze* maze, GLenum primitive, float H, const Block& b)
     }
 }
 
-// The walls one window keeps as a display list: the whole view block, once the block has
-// stayed the same for a few frames. The view block changes when the camera crosses into another
-// row or column of rooms, and on almost every frame while a bomb turns on the spot (the view
-// circle swings round the camera); the walls are sent afresh then. One list per window keeps the
-// driver's memory small: a list per room would hold tens of megabytes per maze.
-//
-// Replayed from a list, every quad of a wall is split into two triangles along the same
-// diagonal. Sent afresh, this GL splits the quads of a batch lying wholly in view along the
-// other diagonal, and where the stream of vertices is cut into batches depends on what was
-// sent before; so the walls sent afresh do not always give the same picture either (an edge
-// pixel here and there), and the one from the list is the picture they give when no such batch
-// occurs.
-struct WallList {
-    std::vector<Room> rooms;
-    int sizeX = 0, sizeY = 0;
-    float hallWidth = 0.0f;
-    GLenum primitive = 0;
-    float height = 0.0f;
-    Block block{0, 0, 0, 0};
-    int framesOnBlock = 0;
-    GLuint list = 0;
-
-    // Lets the list go when it holds walls of another maze, height, primitive or block.
-    void releaseUnless(const Maze* maze, GLenum p, float h, const Block& b)
-    {
-        if (p == primitive && h == height && b == block && maze->sizeX == sizeX &&
-            maze->sizeY == sizeY && maze->hallWidth == hallWidth && maze->rooms == rooms)
-            return;
-        if (list) glDeleteLists(list, 1);
-        list = 0;
-        framesOnBlock = 0;
-        rooms = maze->rooms;
-        sizeX = maze->sizeX;
-        sizeY = maze->sizeY;
-        hallWidth = maze->hallWidth;
-        primitive = p;
-        height = h;
-        block = b;
-    }
-};
-
-// Frames the view block must stay the same before it gets a list of its own.
-constexpr int STEADY_FRAMES = 8;
-
-std::map<int, WallList> wallListByWindow;
-
-void drawWallsCached(const Maze* maze, GLenum primitive, float H, const Block& block)
-{
-    WallList& walls = wallListByWindow[glutGetWindow()];
-    walls.releaseUnless(maze, primitive, H, block);
-    if (!walls.list && ++walls.framesOnBlock >= STEADY_FRAMES)
-        walls.list = compileList([&] { drawWalls(maze, primitive, H, block); });
-    if (walls.list)
-        glCallList(walls.list);
-    else
-        drawWalls(maze, primitive, H, block);
-}
-
 }  // namespace
 
 void DrawMaze(Maze* maze, float wallHeight, unsigned char texturedFloor, float cx, float cy,
@@ -191,11 +130,10 @@ void DrawMaze(Maze* maze, float wallHeight, unsigned char texturedFloor, float c
     drawFloor(maze, primitive, texturedFloor);
     if (!(wallHeight > 0.0f)) return;
 
+    // The walls are sent afresh every frame: kept as a display list of the view block, which
+    // changes as the bombs walk, the driver's memory grew by tens of megabytes over a long game.
     frontMaterial(wallColor);
-    if (listsUsable())
-        drawWallsCached(maze, primitive, wallHeight, block);
-    else
-        drawWalls(maze, primitive, wallHeight, block);
+    drawWalls(maze, primitive, wallHeight, block);
 
     for (Object* o = maze->head; o;) {
         Object* next = o->next;  // an explosion's draw may release its own object
