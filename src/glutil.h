@@ -15,7 +15,7 @@
 void keepDriverLoaded();
 
 // How the drawing code sends its geometry. True (the game's way): what looks the same from
-// frame to frame (the walls, the fixed pieces of the models, the score font) is replayed from
+// frame to frame (the fixed pieces of the models, the score font) is replayed from
 // display lists that each window keeps, and the explosion's particles go in arrays, one call
 // per batch. False: every vertex is sent afresh, one call at a time, every frame. The picture
 // is the same either way; a GL test and the frame benchmark compare the two.

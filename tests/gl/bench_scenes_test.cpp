@@ -8,7 +8,7 @@
 // Sent afresh, a view does not always give the same picture: this GL splits each quad into
 // two triangles along one diagonal or the other depending on where the stream of vertices
 // sent one by one happens to be cut into batches, which depends on what was sent before, so
-// wall edges can come out a pixel either way. Replayed from lists the split is always the
+// edges can come out a pixel either way. Replayed from lists the split is always the
 // same. A frame with lists must therefore match the frame sent afresh after one of a few
 // different histories (some points sent off screen first).
 #include <GL/glut.h>
@@ -36,8 +36,8 @@ namespace {
 
 using Pixels = std::vector<unsigned char>;
 
-// Frames drawn in a row with lists before the one compared: the walls of a view that stays
-// put get a list of their own after a few frames.
+// Frames drawn in a row with lists before the one compared, so that every kind of list is in
+// use by then.
 constexpr int FRAMES_WITH_LISTS = 10;
 
 // Where two pictures differ: how many pixels, and the first one.
