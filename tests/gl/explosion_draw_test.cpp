@@ -40,19 +40,13 @@ struct Capture {
 // corner back to world coordinates.
 Capture capture(const std::function<void()>& draw)
 {
-    std::array<GLdouble, 16> modelview{};
-    std::array<GLdouble, 16> projection{};
-    std::array<GLint, 4> viewport{};
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelview.data());
-    glGetDoublev(GL_PROJECTION_MATRIX, projection.data());
-    glGetIntegerv(GL_VIEWPORT, viewport.data());
+    const WindowToWorld toWorld;
 
     Capture out;
     for (const FeedbackPrimitive& prim : captureFeedback(draw)) {
         for (const FeedbackPrimitive::Vertex& v : prim.vertices) {
-            Point p{0, 0, 0, v.color};
-            gluUnProject(v.x, v.y, v.z, modelview.data(), projection.data(), viewport.data(), &p.x,
-                         &p.y, &p.z);
+            const auto world = toWorld(v);
+            const Point p{world[0], world[1], world[2], v.color};
             (prim.token == GL_POINT_TOKEN ? out.points : out.polygonCorners).push_back(p);
         }
     }

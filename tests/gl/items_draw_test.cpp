@@ -97,12 +97,7 @@ struct GlState {
 // current camera. The draw must leave the GL state as it found it.
 Primitives captureWorld(const std::function<void()>& draw)
 {
-    std::array<GLdouble, 16> modelview{};
-    std::array<GLdouble, 16> projection{};
-    std::array<GLint, 4> viewport{};
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelview.data());
-    glGetDoublev(GL_PROJECTION_MATRIX, projection.data());
-    glGetIntegerv(GL_VIEWPORT, viewport.data());
+    const WindowToWorld toWorld;
 
     const GlState before = GlState::read();
     const std::vector<FeedbackPrimitive> prims = captureFeedback(draw);
@@ -112,9 +107,8 @@ Primitives captureWorld(const std::function<void()>& draw)
     for (const FeedbackPrimitive& prim : prims) {
         WorldPrimitive w{prim.token, {}};
         for (const FeedbackPrimitive::Vertex& v : prim.vertices) {
-            Point p{};
-            gluUnProject(v.x, v.y, v.z, modelview.data(), projection.data(), viewport.data(), &p.x,
-                         &p.y, &p.z);
+            const auto world = toWorld(v);
+            const Point p{world[0], world[1], world[2]};
             w.vertices.push_back({p, v.color});
         }
         out.push_back(std::move(w));

@@ -111,6 +111,21 @@ std::vector<FeedbackPrimitive> captureFeedback(const std::function<void()>& draw
     return out;
 }
 
+WindowToWorld::WindowToWorld()
+{
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview_.data());
+    glGetDoublev(GL_PROJECTION_MATRIX, projection_.data());
+    glGetIntegerv(GL_VIEWPORT, viewport_.data());
+}
+
+std::array<double, 3> WindowToWorld::operator()(const FeedbackPrimitive::Vertex& v) const
+{
+    std::array<double, 3> p{};
+    gluUnProject(v.x, v.y, v.z, modelview_.data(), projection_.data(), viewport_.data(), &p[0],
+                 &p[1], &p[2]);
+    return p;
+}
+
 std::vector<unsigned char> readPixels()
 {
     std::vector<unsigned char> rgb(TEST_WIDTH * TEST_HEIGHT * 3);

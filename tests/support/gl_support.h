@@ -35,6 +35,19 @@ struct FeedbackPrimitive {
 std::vector<FeedbackPrimitive> captureFeedback(const std::function<void()>& draw,
                                                size_t bufferFloats = 1 << 22);
 
+// Takes feedback vertices (window pixels and depth) back to world coordinates through the camera
+// that was current when it was made.
+class WindowToWorld {
+public:
+    WindowToWorld();
+    std::array<double, 3> operator()(const FeedbackPrimitive::Vertex& v) const;
+
+private:
+    std::array<GLdouble, 16> modelview_{};
+    std::array<GLdouble, 16> projection_{};
+    std::array<GLint, 4> viewport_{};
+};
+
 // Reads the RGB pixels of the back buffer (bottom row first).
 std::vector<unsigned char> readPixels();
 
