@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "bomb.h"
 #include "explosion.h"
@@ -51,6 +54,17 @@ void createWorld()
 
 namespace {
 
+// An explosion's draws make the GL driver allocate and free many large buffers; the pages they
+// leave free stay resident, scattered among live blocks, and each round's scattering differs. The
+// new round starts once the explosion has ended, so its free pages are handed back to the system
+// then, and the game's memory stays flat however many rounds are played.
+void releaseFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 // The walls sink and rise between rounds; when they have sunk the next round is set up.
 void moveWalls(float dt)
 {
@@ -69,6 +83,7 @@ void moveWalls(float dt)
             homeBomb(leftBomb);
             lCameraReset = 1;
             rCameraReset = 1;
+            releaseFreedMemory();
         }
         for (Bomb* bomb : {leftBomb, rightBomb}) {
             if (bomb->robot == 1) {
