@@ -338,8 +338,11 @@ void drawExplosion(Object* self)
         gluSphere(quadric, explosion->radius, 10, 10);
 
         const int frames = static_cast<int>(explosion->frame);
-        for (int generation = 0; static_cast<float>(generation) < explosion->frame; ++generation)
+        // Each generation is filled while the next one's points are worked out.
+        for (int generation = 0; static_cast<float>(generation) < explosion->frame; ++generation) {
             genesis(generation, frames);
+            handOver();
+        }
         explosion->frame += frameInc;
 
         glDisable(GL_BLEND);

@@ -13,6 +13,11 @@
 
 bool drawCaching = true;
 
+void handOver()
+{
+    if (drawCaching) glFlush();
+}
+
 void onError(GLenum errorCode)
 {
     std::fprintf(stderr, "GL Error: %s\n", reinterpret_cast<const char*>(gluErrorString(errorCode)));

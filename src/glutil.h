@@ -16,10 +16,17 @@ void keepDriverLoaded();
 
 // How the drawing code sends its geometry. True (the game's way): what looks the same from
 // frame to frame (the fixed pieces of the models, the score font) is replayed from
-// display lists that each window keeps, and the explosion's particles go in arrays, one call
-// per batch. False: every vertex is sent afresh, one call at a time, every frame. The picture
-// is the same either way; a GL test and the frame benchmark compare the two.
+// display lists that each window keeps, the explosion's particles go in arrays, one call
+// per batch, and finished parts of the frame are handed over early (handOver). False: every
+// vertex is sent afresh, one call at a time, every frame, and nothing is handed over before the
+// frame is shown. The picture is the same either way; a GL test and the frame benchmark compare
+// the two.
 extern bool drawCaching;
+
+// Hands what has been sent so far to the renderer without waiting for it (glFlush), when
+// drawCaching is set. A software renderer that fills pixels on threads of its own then fills
+// this part of the frame while the game works out and sends the rest; the picture is the same.
+void handOver();
 
 // The pieces of the models that look the same in every frame, each kept as a display list.
 enum class Piece : int {

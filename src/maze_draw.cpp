@@ -134,6 +134,7 @@ void DrawMaze(Maze* maze, float wallHeight, unsigned char texturedFloor, float c
     // changes as the bombs walk, the driver's memory grew by tens of megabytes over a long game.
     frontMaterial(wallColor);
     drawWalls(maze, primitive, wallHeight, block);
+    handOver();  // the walls are filled while the bombs and items are worked out and sent
 
     for (Object* o = maze->head; o;) {
         Object* next = o->next;  // an explosion's draw may release its own object
