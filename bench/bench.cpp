@@ -1,16 +1,17 @@
 // The frame benchmark: opens the game's two 400 x 300 windows, runs the game's own init() and
 // draws fixed scenes of the real world with the real leftDraw() and rightDraw(), left then
 // right, as every game tick does. Prints, per scene, the frames per second of one window
-// (median, min and max of several runs) and its share of the empty frame's rate in the same
-// run, and the processor time per frame of one window (all of the process's threads, the GL
-// driver's included: steadier than the rate when other work shares the machine); then the
-// cost of one tick of game logic.
+// (median, min and max of several runs) and its share of the rate of the empty frame timed
+// just before it, and the processor time per frame of one window (all of the process's
+// threads, the GL driver's included: steadier than the rate when other work shares the
+// machine); then the cost of one tick of game logic.
 //
 //   kablor_bench [--runs N] [--seconds S] [--path both|cached|plain] [--scene NAME]... [--no-tick]
 //
-// With --path both (the default) every run times each scene with the display lists (cached)
-// and with everything sent afresh every frame (plain), one right after the other, so the two
-// can be compared within the run even as the machine's speed drifts.
+// With --path both (the default) every run times each scene the game's way (display lists,
+// batches, early hand-over: cached) and with everything sent afresh every frame (plain), one
+// right after the other, so the two can be compared within the run even as the machine's
+// speed drifts.
 #include <GL/freeglut.h>
 
 #include <algorithm>
@@ -252,6 +253,17 @@ int main(int argc, char** argv)
         double empty = 0;
         for (size_t i = 0; i < settings.scenes.size(); ++i) {
             const Scene scene = settings.scenes[i];
+            if (scene != Scene::Empty) {
+                // The yardstick of this scene: the empty frame timed again just before it, so
+                // that the machine's drift between the two stays as small as it can be.
+                drawCaching = true;
+                setUpScene(Scene::Empty);
+                framesPerSecond(Scene::Empty, warmUp);
+                const Rate rate = framesPerSecond(Scene::Empty, settings.seconds);
+                empty = rate.fps;
+                cached[0].fps.push_back(rate.fps);
+                cached[0].cpuMillis.push_back(rate.cpuMillis);
+            }
             setUpScene(scene);
             double cachedFps = 0;
             double plainFps = 0;
@@ -279,9 +291,10 @@ int main(int argc, char** argv)
     }
     drawCaching = true;
 
-    std::printf("frames per second of one window (median, min, max of the runs); of empty: the\n"
-                "median of each run's rate over that run's empty-frame rate; cpu ms: processor time\n"
-                "per frame of one window; speed-up: the median of each run's cached over plain rate\n\n");
+    std::printf("frames per second of one window (median, min, max of the runs; the empty frame is\n"
+                "timed before every scene); of empty: the median of each run's rate over the rate of\n"
+                "the empty frame timed just before it; cpu ms: processor time per frame of one window;\n"
+                "speed-up: the median of each run's cached over plain rate\n\n");
     std::printf("%-24s %-7s %8s %8s %8s %10s %8s %9s\n", "scene", "path", "median", "min", "max",
                 "of empty", "cpu ms", "speed-up");
     for (size_t i = 0; i < settings.scenes.size(); ++i) {
