@@ -9,9 +9,9 @@
 #
 # Fails (non-zero) if the game died, if a zombie was seen (a finished child still unreaped half a
 # second later), if the open file descriptors grew, if resident memory grew by more than 1 MB
-# after warm-up (from the first sample 6 s after the 5th blast; in a phase with fewer rounds, from
-# the first sample after 30 s and 6 s after the first blast) to the end, or if the game's standard
-# error holds a sanitizer report. The game is ended with Escape, so a sanitizer build
+# after warm-up (the rise of the least-squares line through the samples from the first one 6 s
+# after the 5th blast, or in a phase with fewer rounds from the first one after 30 s and 6 s
+# after the first blast, to the end), or if the game's standard error holds a sanitizer report. The game is ended with Escape, so a sanitizer build
 # (-DKABLOR_SANITIZE=ON) also runs LeakSanitizer at exit; for such a build the memory limit is not
 # applied, because AddressSanitizer keeps freed memory in quarantine (the growth is still shown).
 # Logs and the samples (samples-*.tsv) are kept on failure.
@@ -160,7 +160,21 @@ run_phase() {
     # Too short to warm up: the growth from the first sample is shown but not judged.
     base_rss=$first_rss; base_t=0; base_blasts=0; judged=0; base_rule=none
   fi
-  [ -n "$base_rss" ] && growth=$((rss - base_rss))
+  # Resident memory swings by a megabyte or two within a round (an explosion's driver buffers
+  # come and go), so two single samples say little; the growth judged is the rise of the
+  # least-squares line through every sample from the warm-up point to the end, over that span.
+  local raw_growth=''
+  if [ -n "$base_rss" ]; then
+    raw_growth=$((rss - base_rss))
+    growth=$(awk -F'\t' -v t0="$base_t" '
+      /^#/ || $1 < t0 { next }
+      { n++; x = ($1 - t0) / 1000; sx += x; sy += $3; sxx += x * x; sxy += x * $3; if (x > span) span = x }
+      END {
+        d = n * sxx - sx * sx
+        if (n < 2 || d == 0) { print 0; exit }
+        printf "%d\n", (n * sxy - sx * sy) / d * span
+      }' "$samples_log")
+  fi
   local per_blast
   per_blast=$(awk -F'\t' '!/^#/ && $2 > last { printf " %d:%d", $2, $3; last = $2 }' "$samples_log")
   if [ "$alive" = 0 ]; then reasons+=("the game died after $((elapsed / 1000)) s (status $status)"); fi
@@ -192,7 +206,7 @@ run_phase() {
   echo "   samples:                    $samples every ${interval} s over $((elapsed / 1000)) s"
   echo "   resident memory:            peak $peak kB (VmHWM $hwm kB), final $rss kB"
   if [ -n "$growth" ]; then
-    echo "   growth after warm-up:       $growth kB (from $base_rss kB at $((base_t / 1000)) s, after $base_blasts blasts, to the end; warm-up rule: $base_rule)"
+    echo "   growth after warm-up:       $growth kB by the trend of the samples from $((base_t / 1000)) s (after $base_blasts blasts; warm-up rule: $base_rule) to the end; last sample minus first: $raw_growth kB (from $base_rss kB)"
     echo "   rss (kB) when each blast was first seen:${per_blast:- none}"
   fi
   echo "   open file descriptors:      start ${fd_start:-?}, end ${fd_end:-?}"
