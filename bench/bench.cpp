@@ -291,10 +291,11 @@ int main(int argc, char** argv)
     }
     drawCaching = true;
 
-    std::printf("frames per second of one window (median, min, max of the runs; the empty frame is\n"
-                "timed before every scene); of empty: the median of each run's rate over the rate of\n"
-                "the empty frame timed just before it; cpu ms: processor time per frame of one window;\n"
-                "speed-up: the median of each run's cached over plain rate\n\n");
+    std::printf("frames per second of one window (median, min, max of the runs; the empty\n"
+                "frame is timed before every scene); of empty: the median of each run's rate\n"
+                "over the rate of the empty frame timed just before it; cpu ms: processor time\n"
+                "per frame of one window; speed-up: the median of each run's cached over plain\n"
+                "rate\n\n");
     std::printf("%-24s %-7s %8s %8s %8s %10s %8s %9s\n", "scene", "path", "median", "min", "max",
                 "of empty", "cpu ms", "speed-up");
     for (size_t i = 0; i < settings.scenes.size(); ++i) {

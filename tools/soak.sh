@@ -7,11 +7,12 @@
 #
 #   tools/soak.sh [SECONDS] [BUILD_DIR]        (BUILD_DIR defaults to build/, holding kablor)
 #
-# Fails (non-zero) if the game died, if a zombie was seen (a finished child still unreaped half a
-# second later), if the open file descriptors grew, if resident memory grew by more than 1 MB
+# Fails (non-zero) if the game died, if a zombie was seen (a finished child still unreaped half
+# a second later), if the open file descriptors grew, if resident memory grew by more than 1 MB
 # after warm-up (the rise of the least-squares line through the samples from the first one 6 s
 # after the 5th blast, or in a phase with fewer rounds from the first one after 30 s and 6 s
-# after the first blast, to the end), or if the game's standard error holds a sanitizer report. The game is ended with Escape, so a sanitizer build
+# after the first blast, to the end), or if the game's standard error holds a sanitizer
+# report. The game is ended with Escape, so a sanitizer build
 # (-DKABLOR_SANITIZE=ON) also runs LeakSanitizer at exit; for such a build the memory limit is not
 # applied, because AddressSanitizer keeps freed memory in quarantine (the growth is still shown).
 # Logs and the samples (samples-*.tsv) are kept on failure.
