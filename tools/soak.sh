@@ -2,7 +2,8 @@
 # Soak test: runs the real game with both bombs driven by the computer (kablor -p 0 -m 3) under
 # a private virtual display, first at hard difficulty, then at easy (-d EASY), each for half of
 # SECONDS (default 240 in all), and watches the process from /proc every few seconds: resident
-# memory, open file descriptors, child processes and zombies. A stub sound player first on PATH
+# memory, open file descriptors, child processes and zombies. At the end of each phase it reads
+# the scores from the game with gdb, when gdb is there. A stub sound player first on PATH
 # logs every cue it is asked to play; each "ka-boom.aiff" is a blast, i.e. a round played.
 #
 #   tools/soak.sh [SECONDS] [BUILD_DIR]        (BUILD_DIR defaults to build/, holding kablor)
@@ -40,6 +41,18 @@ proc_sample() {
   fds=$(ls "/proc/$pid/fd" 2>/dev/null | wc -l)
   [ -n "$rss" ] && echo "$rss ${hwm:-0} $fds"
   return 0
+}
+
+# Prints "left L, right R", the scores the panels show, or why they could not be read.
+read_scores() {
+  command -v gdb >/dev/null || { echo "not read (no gdb)"; return 0; }
+  local out
+  out=$(timeout 30 gdb -p "$1" -batch -nx -ex 'print (int)lScore' -ex 'print (int)rScore' \
+          2>/dev/null | awk '/^\$[0-9]+ = / { print $3 }' | paste -sd ' ')
+  case $out in
+    *' '*) echo "left ${out% *}, right ${out#* }" ;;
+    *) echo "not read (gdb could not attach)" ;;
+  esac
 }
 
 # Children of the process as "pid stat" lines.
@@ -118,6 +131,12 @@ run_phase() {
   done
   t=$(now_ms); elapsed=$((t - t0))
   blasts=$(grep -c 'ka-boom\.aiff' "$cues" || true)
+
+  # The scores, read from the running game's memory (the panels show them only as pixels).
+  local scores='not read (the game had ended)'
+  if [ "$alive" = 1 ]; then
+    scores=$(read_scores "$pid")
+  fi
 
   # End the game: Escape (so that a sanitizer build checks for leaks at exit), else SIGTERM.
   local quit='' status=''
@@ -204,6 +223,7 @@ run_phase() {
   fuse=$(grep -c 'fuse\.aiff' "$cues" || true)
   match=$(grep -c 'match\.aiff' "$cues" || true)
   echo "   rounds played (blasts):     $blasts   (other cues: fuse $fuse, match $match)"
+  echo "   scores at the end:          $scores"
   echo "   samples:                    $samples every ${interval} s over $((elapsed / 1000)) s"
   echo "   resident memory:            peak $peak kB (VmHWM $hwm kB), final $rss kB"
   if [ -n "$growth" ]; then
