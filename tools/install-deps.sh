@@ -5,7 +5,7 @@ set -euo pipefail
 
 build=(g++ cmake make freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri)
 play=(sox pulseaudio-utils)
-test=(libgtest-dev libbenchmark-dev clang xvfb xauth xdotool x11-utils x11-apps imagemagick sox procps)
+test=(libgtest-dev libbenchmark-dev clang xvfb xauth xdotool x11-utils x11-apps imagemagick sox procps gdb)
 
 wanted=("${build[@]}")
 case "${1:-play}" in

@@ -11,16 +11,16 @@
 # Fails (non-zero) if the game died, if a zombie was seen (a finished child still unreaped half
 # a second later), if the open file descriptors grew, if resident memory grew by more than 1 MB
 # after warm-up (the rise of the least-squares line through the samples from the first one 6 s
-# after the 5th blast, or in a phase with fewer rounds from the first one after 30 s and 6 s
-# after the first blast, to the end), or if the game's standard error holds a sanitizer
-# report. The game is ended with Escape, so a sanitizer build
-# (-DKABLOR_SANITIZE=ON) also runs LeakSanitizer at exit; for such a build the memory limit is not
-# applied, because AddressSanitizer keeps freed memory in quarantine (the growth is still shown).
-# Logs and the samples (samples-*.tsv) are kept on failure.
+# after the 15th blast to the end; a phase that ends less than a minute after that is not
+# judged on memory), or if the game's standard error holds a sanitizer report. The game is
+# ended with Escape, so a sanitizer build (-DKABLOR_SANITIZE=ON) also runs LeakSanitizer at
+# exit; for such a build the memory limit is not applied, because AddressSanitizer keeps freed
+# memory in quarantine (the growth is still shown). Logs and the samples (samples-*.tsv) are
+# kept on failure.
 #
-# Environment: SOAK_INTERVAL (seconds between samples, default 2), SOAK_CUE_SECONDS (how long the
-# stub player "plays" a cue, default 1), SOAK_RSS_LIMIT_KB (default 1024), SOAK_KEEP=1 keeps the
-# logs even when all is well.
+# Environment: SOAK_INTERVAL (seconds between samples, default 2), SOAK_CUE_SECONDS (how long
+# the stub player "plays" a cue, default 1), SOAK_RSS_LIMIT_KB (default 1024),
+# SOAK_WARMUP_ROUNDS (default 15), SOAK_KEEP=1 keeps the logs even when all is well.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -160,25 +160,18 @@ run_phase() {
   fi
   set +e; wait "$pid"; status=$?; set -e
 
-  # Warm-up: each new kind of scene (the first explosion above all) makes the GL driver build
-  # and keep new state, so memory is judged from the first sample at least 6 s after the 5th
-  # blast; in a phase with fewer rounds, from the first sample after 30 s that is at least 6 s
-  # after the first blast (or simply after 30 s when nothing blew up).
-  local growth='' verdict=PASS reasons=() judged=1 base_rule
-  read -r base_rss base_t base_blasts base_rule < <(awk -F'\t' '
+  # Warm-up: the GL driver builds and keeps new state for each new kind of scene and keeps
+  # growing its pools over the first rounds (about 15 in an hour-long run, after which the trend
+  # stays flat), so memory is judged from the first sample at least 6 s after the blast of round
+  # $warmup_rounds, if the phase goes on for at least a minute after it.
+  local growth='' verdict=PASS reasons=() judged=1
+  read -r base_rss base_t base_blasts < <(awk -F'\t' -v w="$warmup_rounds" '
     /^#/ { next }
-    { if ($2 >= 5 && t5 == "") t5 = $1
-      if ($2 >= 1 && t1 == "") t1 = $1
-      if (t5 != "" && $1 >= t5 + 6000 && r5 == "") { r5 = $3 " " $1 " " $2 " round-5" }
-      ms[NR] = $1; b[NR] = $2; rss[NR] = $3; n = NR }
-    END {
-      if (r5 != "") { print r5; exit }
-      for (i = 1; i <= n; i++)
-        if (ms[i] >= 30000 && (t1 == "" || ms[i] >= t1 + 6000)) { print rss[i], ms[i], b[i], "30-s"; exit }
-    }' "$samples_log") || true
-  if [ -z "${base_rss:-}" ]; then
+    $2 >= w && tw == "" { tw = $1 }
+    tw != "" && $1 >= tw + 6000 { print $3, $1, $2; exit }' "$samples_log") || true
+  if [ -z "${base_rss:-}" ] || [ $((elapsed - base_t)) -lt 60000 ]; then
     # Too short to warm up: the growth from the first sample is shown but not judged.
-    base_rss=$first_rss; base_t=0; base_blasts=0; judged=0; base_rule=none
+    base_rss=$first_rss; base_t=0; base_blasts=0; judged=0
   fi
   # Resident memory swings by a megabyte or two within a round (an explosion's driver buffers
   # come and go), so two single samples say little; the growth judged is the rise of the
@@ -204,7 +197,7 @@ run_phase() {
   fi
   if [ -n "$growth" ] && [ "$growth" -gt "$rss_limit" ]; then
     if [ "$judged" = 0 ]; then
-      echo "   (memory growth of $growth kB not judged: the phase ended before the warm-up did)"
+      echo "   (memory growth of $growth kB not judged: the phase did not go on for a minute after round $warmup_rounds)"
     elif [ "$sanitized" = 1 ]; then
       echo "   (memory growth of $growth kB not judged: AddressSanitizer's quarantine)"
     else
@@ -227,7 +220,11 @@ run_phase() {
   echo "   samples:                    $samples every ${interval} s over $((elapsed / 1000)) s"
   echo "   resident memory:            peak $peak kB (VmHWM $hwm kB), final $rss kB"
   if [ -n "$growth" ]; then
-    echo "   growth after warm-up:       $growth kB by the trend of the samples from $((base_t / 1000)) s (after $base_blasts blasts; warm-up rule: $base_rule) to the end; last sample minus first: $raw_growth kB (from $base_rss kB)"
+    if [ "$judged" = 1 ]; then
+      echo "   growth after warm-up:       $growth kB by the trend of the samples from $((base_t / 1000)) s (after $base_blasts blasts) to the end; last sample minus first: $raw_growth kB (from $base_rss kB)"
+    else
+      echo "   growth (no warm-up):        $growth kB by the trend of all samples; last minus first: $raw_growth kB"
+    fi
     echo "   rss (kB) when each blast was first seen:${per_blast:- none}"
   fi
   echo "   open file descriptors:      start ${fd_start:-?}, end ${fd_end:-?}"
@@ -257,6 +254,7 @@ inner() {
   kablor=$1 seconds=$2 work=$3 sanitized=$4
   interval=${SOAK_INTERVAL:-2}
   rss_limit=${SOAK_RSS_LIMIT_KB:-1024}
+  warmup_rounds=${SOAK_WARMUP_ROUNDS:-15}
   failed=0 total_blasts=0
   local half_a=$((seconds / 2)) half_b=$((seconds - seconds / 2))
   echo "display $DISPLAY; stub player logs cues; sampling every ${interval} s"
@@ -292,7 +290,8 @@ if [ -e /usr/sbin/sfplay ]; then
 fi
 
 sanitized=0
-if grep -qa 'AddressSanitizer' "$kablor" || { ldd "$kablor" 2>/dev/null | grep -q libasan; }; then
+# (ldd's whole output is taken first: with pipefail, grep -q ending the pipe early would fail it.)
+if grep -qa 'AddressSanitizer' "$kablor" || grep -q libasan <<<"$(ldd "$kablor" 2>/dev/null)"; then
   sanitized=1
 fi
 
