@@ -249,6 +249,15 @@ int main(int argc, char** argv)
     std::vector<Series> cached(settings.scenes.size());
     std::vector<Series> plain(settings.scenes.size());
     const double warmUp = std::min(0.2, settings.seconds);
+    // Times the scene that is set up, along one path, after a short warm-up.
+    const auto measure = [&](Scene scene, bool withLists) {
+        drawCaching = withLists;
+        framesPerSecond(scene, warmUp);
+        return framesPerSecond(scene, settings.seconds);
+    };
+    // The empty frame is timed along one path only: the game's, unless only plain is asked for.
+    const bool emptyWithLists = settings.cached;
+    Series& emptySeries = emptyWithLists ? cached[0] : plain[0];
     for (int run = 0; run < settings.runs; ++run) {
         double empty = 0;
         for (size_t i = 0; i < settings.scenes.size(); ++i) {
@@ -256,13 +265,11 @@ int main(int argc, char** argv)
             if (scene != Scene::Empty) {
                 // The yardstick of this scene: the empty frame timed again just before it, so
                 // that the machine's drift between the two stays as small as it can be.
-                drawCaching = true;
                 setUpScene(Scene::Empty);
-                framesPerSecond(Scene::Empty, warmUp);
-                const Rate rate = framesPerSecond(Scene::Empty, settings.seconds);
+                const Rate rate = measure(Scene::Empty, emptyWithLists);
                 empty = rate.fps;
-                cached[0].fps.push_back(rate.fps);
-                cached[0].cpuMillis.push_back(rate.cpuMillis);
+                emptySeries.fps.push_back(rate.fps);
+                emptySeries.cpuMillis.push_back(rate.cpuMillis);
             }
             setUpScene(scene);
             double cachedFps = 0;
@@ -271,10 +278,8 @@ int main(int argc, char** argv)
             const bool order[2] = {run % 2 == 0, run % 2 != 0};
             for (bool withLists : order) {
                 if (withLists ? !settings.cached : !settings.plain) continue;
-                if (scene == Scene::Empty && !withLists && settings.cached) continue;
-                drawCaching = withLists;
-                framesPerSecond(scene, warmUp);
-                const Rate rate = framesPerSecond(scene, settings.seconds);
+                if (scene == Scene::Empty && withLists != emptyWithLists) continue;
+                const Rate rate = measure(scene, withLists);
                 const double fps = rate.fps;
                 if (scene == Scene::Empty) empty = fps;
                 Series& series = withLists ? cached[i] : plain[i];
