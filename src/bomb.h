@@ -1,24 +1,17 @@
 // bomb: the walking bombs that the players steer. Owns the bomb record and its controls, motion
-// and fuse, bomb-against-bomb contact and the two hands, and the computer opponent that plans
-// and follows a route to the other player's detonator. The model is drawn in bomb_draw.cpp.
+// and fuse, bomb-against-bomb contact, the two hands, and the two bombs in play. A bomb that
+// blows up ends the round; what that sets off belongs to the round, which hands its blast
+// routine in here. The model is drawn in bomb_draw.cpp; the computer opponent is in ai.h.
 #pragma once
 
 #include <cstdint>
 
 #include "options.h"
 
-struct Maze;
 struct Object;
+struct PathNode;
 
 enum : std::int8_t { MOTION_FORWARD = 1, MOTION_BACKWARD = 2, MOTION_RIGHT = 4, MOTION_LEFT = 8 };
-
-// One room of a computer opponent's route; node lists are stacks.
-struct PathNode {
-    int x = 0;
-    int y = 0;
-    unsigned char pathDirection = 0;
-    PathNode* next = nullptr;
-};
 
 struct Bomb {
     float radius = 0.0f;
@@ -41,7 +34,7 @@ struct Bomb {
     float legAngle = 0.0f;
     int difficulty = 0;
     unsigned char robot = 0;
-    PathNode* path = nullptr;
+    PathNode* path = nullptr;      // the computer opponent's route (ai.h)
     PathNode* waypoint = nullptr;
     unsigned char burning = 0;
     unsigned char enabled = 1;
@@ -50,10 +43,22 @@ struct Bomb {
     Object* rightHand = nullptr;  // hand slot 2: the match, lit on contact
 };
 
+// The left and the right player's bombs; the round creates them.
+extern Bomb* leftBomb;
+extern Bomb* rightBomb;
+
+// The bomb that is not `bomb`.
+Bomb* otherBomb(const Bomb* bomb);
+
+// Blows a bomb up where it stands: it is disabled and hidden, and the round's blast routine
+// does the rest (the round change, the explosion, and with `sweep` the items swept away).
+void blowUp(Bomb* bomb, bool sweep);
+void setBlastRoutine(void (*routine)(Bomb* bomb, bool sweep));
+
 // Record, creation and controls.
 Bomb* initBomb(float radius, const float* color, int fuseLength, float burnTime, float homeX,
                float homeZ, float homeHeading, float walkSpeed, float turnSpeed, char robot,
-               int difficulty, Maze* maze);
+               int difficulty);
 void freeBomb(Bomb* bomb);
 void homeBomb(Bomb* bomb);
 void startWalk(Bomb* bomb, int bits);
@@ -80,19 +85,3 @@ void useBombObject(Bomb* bomb);
 
 // The model; burns a lit fuse by the time since the previous bomb drawing.
 void drawBomb(Bomb* bomb, float vx, float vy, float vz, float viewRadius);
-
-// Computer opponent: route search.
-PathNode* addNodeToFront(PathNode* node, PathNode** list);
-PathNode* removeNodeFromFront(PathNode** list);
-int lookRight(const Maze* maze, int x, int y, int direction);
-int lookForward(const Maze* maze, int x, int y, int direction);
-int lookLeft(const Maze* maze, int x, int y, int direction);
-int turnRight(int direction);
-int turnLeft(int direction);
-void walkRobotForward(const Maze* maze, PathNode** walk, PathNode** route, int direction,
-                      int difficulty);
-PathNode* BombAISearch(Maze* maze, Bomb* bomb);
-
-// Computer opponent: route following.
-void moveAI(Bomb* bomb, Maze* maze);
-void resetAI(Bomb* bomb);

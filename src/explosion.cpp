@@ -4,7 +4,6 @@
 
 #include "bomb.h"
 #include "sound.h"
-#include "world.h"
 
 Explosion* CreateExplosion(Bomb* bomb)
 {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "glutil.h"
+#include "objectowner.h"
 #include "options.h"
 #include "random.h"
 

@@ -10,11 +10,9 @@
 #include "glutil.h"
 #include "options.h"
 #include "sound.h"
+#include "tick.h"
 #include "view.h"
 #include "world.h"
-
-int leftWindow = 0;
-int rightWindow = 0;
 
 namespace {
 
