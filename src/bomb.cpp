@@ -209,6 +209,30 @@ void snuffFuse(Bomb* bomb)
     bomb->burning = 0;
 }
 
+namespace {
+
+// Bomb drawings so far, in view or not. Each window draws both bombs in every frame, so a bomb
+// in the latest frame of either window was drawn at most this many drawings ago.
+long bombDrawings = 0;
+constexpr long DRAWINGS_PER_FRAME_OF_BOTH_WINDOWS = 4;
+
+}  // namespace
+
+void burnWhileDrawn(Bomb* bomb, bool inView)
+{
+    const long drawing = ++bombDrawings;
+    if (!inView) return;
+    const int now = gameClock();
+    const bool drawnLately = bomb->fuseDrawing >= 0 &&
+                             drawing - bomb->fuseDrawing <= DRAWINGS_PER_FRAME_OF_BOTH_WINDOWS;
+    if (drawnLately && bomb->burning) {
+        const float elapsedSeconds = static_cast<float>((now - bomb->fuseClock) / 1000.0);
+        bomb->fuse = bomb->fuse - elapsedSeconds * bomb->burnRate;
+    }
+    bomb->fuseClock = now;
+    bomb->fuseDrawing = drawing;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Contact between bombs and the objects in the hands
 

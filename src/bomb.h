@@ -25,6 +25,8 @@ struct Bomb {
     Color color{};
     float fuse = 0.0f;
     int fullFuse = 0;
+    int fuseClock = 0;       // game clock (ms) at the bomb's previous drawing
+    long fuseDrawing = -1;   // which bomb drawing that was; -1 before the first
     int lastActionTime = 0;
     std::int8_t motion = 0;
     float burnRate = 0.0f;
@@ -83,5 +85,10 @@ Object* getObject(const Bomb* bomb, char slot);
 void setObject(Bomb* bomb, Object* obj, char slot);
 void useBombObject(Bomb* bomb);
 
-// The model; burns a lit fuse by the time since the previous bomb drawing.
+// A lit fuse burns while its bomb is drawn in at least one window. Every drawing of a bomb, in
+// view or not, comes here: a bomb in view burns by the time since its own previous drawing, when
+// that was in the latest frame of either window; time out of both views does not count.
+void burnWhileDrawn(Bomb* bomb, bool inView);
+
+// The model; a drawing in view burns a lit fuse (burnWhileDrawn).
 void drawBomb(Bomb* bomb, float vx, float vy, float vz, float viewRadius);

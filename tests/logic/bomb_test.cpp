@@ -434,6 +434,62 @@ TEST(BombMotion, StartAndSnuffFuse)
     EXPECT_EQ(bomb->fuse, 42.5f);
 }
 
+// A lit fuse lasts its time, 60 s of game clock for the game's 60-segment fuse, however often and
+// in whatever order the windows draw, and whichever window sees the bomb; time out of both
+// windows' view does not count. Each window's frame reports a drawing of both bombs, in view or
+// not, as the drawing code does.
+TEST(BombFuseClock, AFullFuseLastsItsTimeAtAnyFrameRateAndDrawingOrder)
+{
+    enum Sight { Both, LeftOnly, RightOnly };
+    struct Case {
+        const char* name;
+        int framesPerSecond;
+        bool leftBombFirst;  // the game draws the right bomb first in each window
+        Sight leftBombSeen;
+        Sight rightBombSeen;
+        int hiddenFromMillis = -1;  // the left bomb is out of both views for 10 s from here
+        double leftSeconds = 60.0;
+        double rightSeconds = 60.0;
+    };
+    const Case cases[] = {
+        {"side by side, 60 frames a second", 60, false, Both, Both},
+        {"side by side, 5 frames a second", 5, false, Both, Both},
+        {"side by side, 2,000 frames a second", 2000, false, Both, Both},
+        {"left bomb drawn first", 60, true, Both, Both},
+        {"apart, each in its own window", 200, false, LeftOnly, RightOnly},
+        {"each seen only by the other window", 30, false, RightOnly, LeftOnly},
+        {"one in both windows, one in one", 60, true, Both, RightOnly},
+        {"left bomb out of view for 10 s", 60, false, Both, Both, 20000, 70.0, 60.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestClock clock;
+        TestBomb left(20.0f, 100.0f);
+        TestBomb right;
+        for (Bomb* bomb : {left.bomb, right.bomb}) bomb->burning = 1;
+        double leftOut = 0.0;
+        double rightOut = 0.0;
+        auto draw = [&](Bomb* bomb, Sight seen, bool leftWindow) {
+            const int t = clock.now;
+            const bool hidden = bomb == left.bomb && c.hiddenFromMillis >= 0 &&
+                                t >= c.hiddenFromMillis && t < c.hiddenFromMillis + 10000;
+            burnWhileDrawn(bomb, !hidden && (seen == Both || (seen == LeftOnly) == leftWindow));
+        };
+        for (long frame = 0; (leftOut == 0.0 || rightOut == 0.0) && frame < 1000000; ++frame) {
+            clock.now = static_cast<int>(frame * 1000 / c.framesPerSecond);
+            for (bool leftWindow : {true, false}) {
+                if (c.leftBombFirst) draw(left.bomb, c.leftBombSeen, leftWindow);
+                draw(right.bomb, c.rightBombSeen, leftWindow);
+                if (!c.leftBombFirst) draw(left.bomb, c.leftBombSeen, leftWindow);
+            }
+            if (leftOut == 0.0 && left.bomb->fuse <= 0.0f) leftOut = clock.now / 1000.0;
+            if (rightOut == 0.0 && right.bomb->fuse <= 0.0f) rightOut = clock.now / 1000.0;
+        }
+        EXPECT_NEAR(leftOut, c.leftSeconds, 1.0);
+        EXPECT_NEAR(rightOut, c.rightSeconds, 1.0);
+    }
+}
+
 class BombFuse : public BombWorld {};
 
 // Takes a snapshot of the round state at every cue.
