@@ -125,9 +125,8 @@ void idle()
 {
     static int lastTime = 0;
     const int now = gameClock();
-    const float dt = static_cast<float>(now - lastTime);
     reapPlayers();
-    gameTick(dt);
+    playInterval(lastTime, now);
     redisplayBoth();
     lastTime = now;
 }

@@ -2,6 +2,7 @@
 
 #include "ai.h"
 #include "bomb.h"
+#include "clock.h"
 #include "maze.h"
 #include "world.h"
 
@@ -37,4 +38,13 @@ void gameTick(float dt)
     getCollisionRegion(rightBomb, &rightBombX, &rightBombY, &rightBombZ, &rightRadius);
     collide(leftBomb, rightBombX, rightBombZ, rightRadius, 1, rightBomb);
     collide(rightBomb, leftBombX, leftBombZ, leftRadius, 1, leftBomb);
+}
+
+void playInterval(int from, int now)
+{
+    for (; now - from > MAX_TICK_MILLIS; from += MAX_TICK_MILLIS) {
+        HeldClock at(from + MAX_TICK_MILLIS);
+        gameTick(static_cast<float>(MAX_TICK_MILLIS));
+    }
+    gameTick(static_cast<float>(now - from));
 }
