@@ -22,6 +22,10 @@ endfunction()
 
 exec_argument("${CMAKE_INSTALL_PREFIX}/${KABLOR_BINDIR}/kablor" KABLOR_PROGRAM)
 exec_argument("${CMAKE_INSTALL_PREFIX}/${KABLOR_DATADIR}/kablor/floor.raw" KABLOR_FLOOR_FILE)
-configure_file("${KABLOR_ENTRY_TEMPLATE}" "${KABLOR_ENTRY_WORK}/${KABLOR_APP_ID}.desktop" @ONLY)
-file(INSTALL "${KABLOR_ENTRY_WORK}/${KABLOR_APP_ID}.desktop"
+# A folder of its own for each destination, so that installs to different places at once do not
+# write the same file.
+string(MD5 destination "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+set(entry "${KABLOR_ENTRY_WORK}/${destination}/${KABLOR_APP_ID}.desktop")
+configure_file("${KABLOR_ENTRY_TEMPLATE}" "${entry}" @ONLY)
+file(INSTALL "${entry}"
      DESTINATION "${CMAKE_INSTALL_PREFIX}/${KABLOR_DATADIR}/applications")
