@@ -7,6 +7,7 @@
 #include "bomb.h"
 #include "clock.h"
 #include "floorimage.h"
+#include "gamepad.h"
 #include "glutil.h"
 #include "input.h"
 #include "options.h"
@@ -62,6 +63,7 @@ int kablorMain(int argc, char** argv)
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     setOptions(argc, argv);
     setPlayer(choosePlayer());
+    startGamepads();
     leftWindow = openWindow(0, leftDraw, leftReshape);
 #ifdef KABLOR_SANITIZE
     keepDriverLoaded();
@@ -134,6 +136,7 @@ void idle()
     const int now = gameClock();
     const float dt = static_cast<float>(now - lastTime);
     reapPlayers();
+    pumpGamepads();
     gameTick(dt);
     redisplayBoth();
     lastTime = now;
