@@ -24,13 +24,13 @@ namespace {
 // A controller with every axis and button, as SDL's virtual joysticks make one.
 class VirtualPad {
 public:
-    VirtualPad()
+    explicit VirtualPad(int axes = SDL_CONTROLLER_AXIS_MAX, int buttons = SDL_CONTROLLER_BUTTON_MAX)
     {
         SDL_VirtualJoystickDesc desc{};
         desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
         desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.naxes = static_cast<Uint16>(axes);
+        desc.nbuttons = static_cast<Uint16>(buttons);
         const int index = SDL_JoystickAttachVirtualEx(&desc);
         EXPECT_GE(index, 0) << SDL_GetError();
         joystick = SDL_JoystickOpen(index);
@@ -252,6 +252,17 @@ TEST_F(Gamepads, FloodsAndQuickPlugging)
     EXPECT_EQ(padOfPlayer(LEFT_PLAYER), pad.id);
     EXPECT_EQ(padOfPlayer(RIGHT_PLAYER), -1);
     EXPECT_EQ(waitingPads(), 0);
+    EXPECT_EQ(leftBomb->motion, F);
+
+    // A pad with a stick and one button only: it takes the free slot and steers with what it has.
+    VirtualPad sparse(2, 1);
+    tick();
+    EXPECT_EQ(padOfPlayer(RIGHT_PLAYER), sparse.id);
+    sparse.axis(X, -30000);
+    sparse.button(SDL_CONTROLLER_BUTTON_A, true);
+    sparse.button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);  // it has none: nothing
+    tick();
+    EXPECT_EQ(rightBomb->motion, L);
     EXPECT_EQ(leftBomb->motion, F);
 }
 
