@@ -233,6 +233,16 @@ void rumbleBlasts()
     }
 }
 
+// At the game's end SDL lets go of the pads itself: a rumble still running stops with it.
+void closeAtExit()
+{
+    if (!started) return;
+    for (Pad& pad : slots) pad = Pad();
+    waiting.clear();
+    SDL_Quit();
+    started = false;
+}
+
 }  // namespace
 
 bool startGamepads(int (*initSdl)(std::uint32_t))
@@ -246,6 +256,8 @@ bool startGamepads(int (*initSdl)(std::uint32_t))
         SDL_ClearError();
         return false;
     }
+    static const bool closing = std::atexit(closeAtExit) == 0;
+    (void)closing;
     started = true;
     wasEnabled[LEFT_PLAYER] = wasEnabled[RIGHT_PLAYER] = 0;
     return true;
