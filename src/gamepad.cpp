@@ -9,7 +9,6 @@
 #include "bomb.h"
 #include "input.h"
 #include "options.h"
-#include "world.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 
 #include "bomb.h"
 #include "options.h"
-#include "world.h"
 
 namespace {
 

@@ -12,11 +12,9 @@
 #include "input.h"
 #include "options.h"
 #include "sound.h"
+#include "tick.h"
 #include "view.h"
 #include "world.h"
-
-int leftWindow = 0;
-int rightWindow = 0;
 
 static_assert(SPECIAL_LEFT == GLUT_KEY_LEFT && SPECIAL_UP == GLUT_KEY_UP &&
                   SPECIAL_RIGHT == GLUT_KEY_RIGHT && SPECIAL_DOWN == GLUT_KEY_DOWN,

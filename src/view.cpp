@@ -8,8 +8,10 @@
 #include "bomb.h"
 #include "glutil.h"
 #include "maze.h"
-#include "shell.h"
 #include "world.h"
+
+int leftWindow = 0;
+int rightWindow = 0;
 
 namespace {
 constexpr float nearPlane = 5.0f;

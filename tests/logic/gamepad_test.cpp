@@ -17,6 +17,7 @@
 #include "object.h"
 #include "shell.h"
 #include "test_support.h"
+#include "view.h"
 #include "world_fixture.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "bomb.h"
 #include "input.h"
 #include "shell.h"
+#include "view.h"
 #include "world_fixture.h"
 
 namespace {

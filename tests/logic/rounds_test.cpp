@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ai.h"
 #include "bomb.h"
 #include "detonator.h"
 #include "maze.h"
@@ -17,6 +18,7 @@
 #include "options.h"
 #include "random.h"
 #include "test_support.h"
+#include "tick.h"
 #include "world.h"
 
 namespace {
