@@ -177,6 +177,23 @@ struct Series {
     std::vector<double> speedup;       // cached fps / plain fps of the same run
 };
 
+// Nanoseconds per call of `step`, called in batches for about `seconds`.
+template <typename Step>
+double nanosecondsPerCall(double seconds, Step step)
+{
+    constexpr int BATCH = 1000;
+    const auto start = Clock::now();
+    const auto end = start + std::chrono::duration<double>(seconds);
+    long calls = 0;
+    auto now = start;
+    do {
+        for (int i = 0; i < BATCH; ++i) step();
+        calls += BATCH;
+        now = Clock::now();
+    } while (now < end);
+    return std::chrono::duration<double, std::nano>(now - start).count() / calls;
+}
+
 // Nanoseconds per game tick: the round in play at detail 1 with both bombs walking in circles
 // in their home rooms, the clock moving on by `stepMillis` every tick.
 double tickNanoseconds(double seconds, int stepMillis)
@@ -188,21 +205,12 @@ double tickNanoseconds(double seconds, int stepMillis)
     }
     int millis = 1000;
     setGameClock([&millis] { return millis; });
-    constexpr int BATCH = 1000;
-    const auto start = Clock::now();
-    const auto end = start + std::chrono::duration<double>(seconds);
-    long ticks = 0;
-    auto now = start;
-    do {
-        for (int i = 0; i < BATCH; ++i) {
-            millis += stepMillis;
-            gameTick(static_cast<float>(stepMillis));
-        }
-        ticks += BATCH;
-        now = Clock::now();
-    } while (now < end);
+    const double ns = nanosecondsPerCall(seconds, [&millis, stepMillis] {
+        millis += stepMillis;
+        gameTick(static_cast<float>(stepMillis));
+    });
     prepareGame();  // the clock stands still again
-    return std::chrono::duration<double, std::nano>(now - start).count() / ticks;
+    return ns;
 }
 
 // Nanoseconds per controller pump with no controller connected, as every tick pays it; -1 when
@@ -210,18 +218,9 @@ double tickNanoseconds(double seconds, int stepMillis)
 double padPumpNanoseconds(double seconds)
 {
     if (!startGamepads()) return -1;
-    constexpr int BATCH = 1000;
-    const auto start = Clock::now();
-    const auto end = start + std::chrono::duration<double>(seconds);
-    long pumps = 0;
-    auto now = start;
-    do {
-        for (int i = 0; i < BATCH; ++i) pumpGamepads();
-        pumps += BATCH;
-        now = Clock::now();
-    } while (now < end);
+    const double ns = nanosecondsPerCall(seconds, pumpGamepads);
     stopGamepads();
-    return std::chrono::duration<double, std::nano>(now - start).count() / pumps;
+    return ns;
 }
 
 void openWindows()
