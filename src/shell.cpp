@@ -11,6 +11,7 @@
 #include "options.h"
 #include "sound.h"
 #include "view.h"
+#include "warmup.h"
 #include "world.h"
 
 int leftWindow = 0;
@@ -64,6 +65,7 @@ int kablorMain(int argc, char** argv)
     init();
     rightWindow = openWindow(410, rightDraw, rightReshape);
     init();
+    warmUp();
     glutIdleFunc(idle);
     glutMainLoop();
     return 0;

@@ -1,0 +1,9 @@
+// warmup: start-up work that the first frames of a state would otherwise do in the middle of
+// play: before the windows are shown, each window draws (and throws away) the states that a game
+// meets only later, so that the GL driver prepares its code for them then, not at the first blast.
+#pragma once
+
+// Draws the game's states once into each window's back buffer without showing them, and puts
+// the world, the random sequence and the explosion back as they were. Call once, after init()
+// has run for both windows and before the main loop.
+void warmUp();
