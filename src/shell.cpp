@@ -88,7 +88,7 @@ void init()
     glDepthFunc(GL_LESS);
     if (!called) {
         createWorld();
-        patternSize = makeFloorImage();
+        patternSize = makeFloorImage(textureSideAccepted);
         called = 1;
     }
     uploadFloorTexture(patternSize);
