@@ -1,9 +1,51 @@
 #!/usr/bin/env bash
 # Sets up, builds and starts Kablor with the shipped floor texture and sounds. Extra words are
 # passed to the game, e.g. ./play.sh -p 1 -d EASY
+# It says in a line what it is doing; the build's output goes to build/play-build.log, and its
+# end is shown if the build fails.
 set -euo pipefail
 cd "$(dirname "$0")"
+
+say() {
+    echo "play.sh: $*"
+}
+
+# Does an X display answer? Without xdpyinfo, a local display is judged by its socket and a
+# remote one is taken on trust (the game then reports it itself).
+display_answers() {
+    [ -n "${DISPLAY:-}" ] || return 1
+    if command -v xdpyinfo >/dev/null; then
+        timeout 10 xdpyinfo >/dev/null 2>&1
+        return
+    fi
+    case "$DISPLAY" in
+    :* | unix:*)
+        local number=${DISPLAY#*:}
+        number=${number%%.*}
+        [ -S "/tmp/.X11-unix/X$number" ]
+        ;;
+    *) return 0 ;;
+    esac
+}
+
+if ! display_answers; then
+    echo "play.sh: Kablor needs a graphical session (an X display) and none answers here${DISPLAY:+ at DISPLAY=$DISPLAY};" \
+        "to try it under a virtual display: apt-get install xvfb, then xvfb-run -a ./play.sh" >&2
+    exit 1
+fi
+
+say "checking the packages the game needs"
 tools/install-deps.sh play
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKABLOR_TESTS=OFF >/dev/null
-cmake --build build -j"$(nproc)"
+
+log=build/play-build.log
+say "building (the log goes to $log)"
+mkdir -p build
+if ! { cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKABLOR_TESTS=OFF &&
+       cmake --build build -j"$(nproc)"; } >"$log" 2>&1; then
+    echo "play.sh: the build failed; the end of $log:" >&2
+    tail -n 30 "$log" >&2
+    exit 1
+fi
+
+say "starting the game: left player W A S D and Q, right player the arrows and \\, Escape quits"
 exec build/kablor -t data/floor.raw "$@"

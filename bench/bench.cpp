@@ -28,6 +28,7 @@
 #include "glutil.h"
 #include "scenes.h"
 #include "shell.h"
+#include "tick.h"
 #include "view.h"
 #include "world.h"
 

@@ -171,6 +171,7 @@ void holdScene(Scene scene)
     if (scene == Scene::Explosion && explosion) {
         explosion->frame = FULL_FRAME;
         explosion->radius = FULL_RADIUS;
+        explosion->steps = 0;  // every drawing of the scene is a growth step
     }
     if (scene == Scene::LitFuses) {
         for (Bomb* bomb : {leftBomb, rightBomb}) {

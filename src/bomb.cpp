@@ -7,10 +7,8 @@
 #include <new>
 
 #include "clock.h"
-#include "maze.h"
 #include "object.h"
 #include "sound.h"
-#include "world.h"
 
 namespace {
 
@@ -20,14 +18,36 @@ constexpr int MAX_FUSE = 60;
 
 float interval;  // milliseconds since the current bomb's previous step
 
+void (*blastRoutine)(Bomb*, bool) = nullptr;
+
 }  // namespace
+
+Bomb* leftBomb = nullptr;
+Bomb* rightBomb = nullptr;
+
+Bomb* otherBomb(const Bomb* bomb)
+{
+    return bomb == leftBomb ? rightBomb : leftBomb;
+}
+
+void blowUp(Bomb* bomb, bool sweep)
+{
+    bomb->enabled = 0;
+    bomb->visible = 0;
+    if (blastRoutine) blastRoutine(bomb, sweep);
+}
+
+void setBlastRoutine(void (*routine)(Bomb*, bool))
+{
+    blastRoutine = routine;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Record, creation and controls
 
 Bomb* initBomb(float radius, const float* color, int fuseLength, float burnTime, float homeX,
                float homeZ, float homeHeading, float walkSpeed, float turnSpeed, char robot,
-               int difficulty, Maze* maze)
+               int difficulty)
 {
     Bomb* bomb = new (std::nothrow) Bomb;
     if (!bomb) {
@@ -60,7 +80,6 @@ Bomb* initBomb(float radius, const float* color, int fuseLength, float burnTime,
     bomb->color = {color[0], color[1], color[2], color[3]};
     bomb->path = nullptr;
     bomb->waypoint = nullptr;
-    if (bomb->robot == 1) bomb->path = BombAISearch(maze, bomb);
     return bomb;
 }
 
@@ -190,6 +209,30 @@ void snuffFuse(Bomb* bomb)
     bomb->burning = 0;
 }
 
+namespace {
+
+// Bomb drawings so far, in view or not. Each window draws both bombs in every frame, so a bomb
+// in the latest frame of either window was drawn at most this many drawings ago.
+long bombDrawings = 0;
+constexpr long DRAWINGS_PER_FRAME_OF_BOTH_WINDOWS = 4;
+
+}  // namespace
+
+void burnWhileDrawn(Bomb* bomb, bool inView)
+{
+    const long drawing = ++bombDrawings;
+    if (!inView) return;
+    const int now = gameClock();
+    const bool drawnLately = bomb->fuseDrawing >= 0 &&
+                             drawing - bomb->fuseDrawing <= DRAWINGS_PER_FRAME_OF_BOTH_WINDOWS;
+    if (drawnLately && bomb->burning) {
+        const float elapsedSeconds = static_cast<float>((now - bomb->fuseClock) / 1000.0);
+        bomb->fuse = bomb->fuse - elapsedSeconds * bomb->burnRate;
+    }
+    bomb->fuseClock = now;
+    bomb->fuseDrawing = drawing;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Contact between bombs and the objects in the hands
 
@@ -261,208 +304,4 @@ void setObject(Bomb* bomb, Object* obj, char slot)
 void useBombObject(Bomb* bomb)
 {
     if (bomb->leftHand && bomb->leftHand->use) bomb->leftHand->use(bomb->leftHand);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Computer opponent: route search
-
-namespace {
-
-bool isDirection(int direction)
-{
-    return direction == DIR_PLUS_Y || direction == DIR_MINUS_Y || direction == DIR_PLUS_X ||
-           direction == DIR_MINUS_X;
-}
-
-int look(const Maze* maze, int x, int y, int side)
-{
-    return (GetRoom(maze, x, y) & side) ? 1 : 0;
-}
-
-void freeNodes(PathNode* list)
-{
-    while (list) delete removeNodeFromFront(&list);
-}
-
-PathNode* newNode(int x, int y, int direction)
-{
-    return new PathNode{x, y, static_cast<unsigned char>(direction), nullptr};
-}
-
-double roomCentre(int room)
-{
-    return ROOM_SIZE * (room + 0.5);
-}
-
-}  // namespace
-
-PathNode* addNodeToFront(PathNode* node, PathNode** list)
-{
-    PathNode* old = *list;
-    node->next = old;
-    *list = node;
-    return old;
-}
-
-PathNode* removeNodeFromFront(PathNode** list)
-{
-    PathNode* node = *list;
-    *list = node->next;
-    node->next = nullptr;
-    return node;
-}
-
-int turnRight(int direction)
-{
-    switch (direction & 0xff) {
-    case DIR_PLUS_Y: return DIR_PLUS_X;
-    case DIR_MINUS_Y: return DIR_MINUS_X;
-    case DIR_PLUS_X: return DIR_MINUS_Y;
-    case DIR_MINUS_X: return DIR_PLUS_Y;
-    }
-    std::printf("AI error in turnRight: pathDirection is not a valid value %x\n", direction & 0xff);
-    std::exit(1);
-}
-
-int turnLeft(int direction)
-{
-    switch (direction & 0xff) {
-    case DIR_PLUS_Y: return DIR_MINUS_X;
-    case DIR_MINUS_Y: return DIR_PLUS_X;
-    case DIR_PLUS_X: return DIR_PLUS_Y;
-    case DIR_MINUS_X: return DIR_MINUS_Y;
-    }
-    std::printf("AI error in turnLeft: pathDirection is not a valid value %x\n", direction & 0xff);
-    std::exit(1);
-}
-
-int lookRight(const Maze* maze, int x, int y, int direction)
-{
-    return isDirection(direction) ? look(maze, x, y, turnRight(direction)) : 0;
-}
-
-int lookForward(const Maze* maze, int x, int y, int direction)
-{
-    return isDirection(direction) ? look(maze, x, y, direction) : 0;
-}
-
-int lookLeft(const Maze* maze, int x, int y, int direction)
-{
-    return isDirection(direction) ? look(maze, x, y, turnLeft(direction)) : 0;
-}
-
-void walkRobotForward(const Maze*, PathNode** walk, PathNode** route, int direction,
-                      int difficulty)
-{
-    PathNode* node = newNode((*walk)->x, (*walk)->y, direction);
-    switch (direction) {
-    case DIR_PLUS_Y: node->y++; break;
-    case DIR_MINUS_Y: node->y--; break;
-    case DIR_PLUS_X: node->x++; break;
-    case DIR_MINUS_X: node->x--; break;
-    }
-    addNodeToFront(node, walk);
-    if (difficulty != 2) return;
-    // The route stays free of dead ends: stepping back into the room below the top undoes it.
-    PathNode* below = *route ? (*route)->next : nullptr;
-    if (below && below->x == node->x && below->y == node->y) {
-        delete removeNodeFromFront(route);
-    } else {
-        addNodeToFront(newNode(node->x, node->y, direction), route);
-    }
-}
-
-PathNode* BombAISearch(Maze* maze, Bomb* bomb)
-{
-    const Object* goal = FindGoal(maze, bomb);
-    if (!goal) {
-        std::fputs("AI not available for this game type.\n", stderr);
-        std::exit(1);
-    }
-    const double gx = goal->x;
-    const double gz = goal->z;
-
-    PathNode* walk = nullptr;
-    PathNode* route = nullptr;
-    const int startX = static_cast<int>(bomb->x / ROOM_SIZE);
-    const int startY = static_cast<int>(bomb->z / ROOM_SIZE);
-    addNodeToFront(newNode(startX, startY, DIR_PLUS_Y), &walk);
-    if (bomb->difficulty == 2) addNodeToFront(newNode(startX, startY, DIR_PLUS_Y), &route);
-
-    // A wall follower crosses each passage at most twice in a perfect maze.
-    const long maxSteps = 2L * maze->sizeX * maze->sizeY;
-    for (long steps = 0; steps < maxSteps; ++steps) {
-        const PathNode* top = walk;
-        const double dx = gx - roomCentre(top->x);
-        const double dz = gz - roomCentre(top->y);
-        if (std::sqrt(dx * dx + dz * dz) <= 6.25) break;
-        const int d = top->pathDirection;
-        int step;
-        if (lookRight(maze, top->x, top->y, d)) step = turnRight(d);
-        else if (lookForward(maze, top->x, top->y, d)) step = d;
-        else if (lookLeft(maze, top->x, top->y, d)) step = turnLeft(d);
-        else step = turnLeft(turnLeft(d));
-        walkRobotForward(maze, &walk, &route, step, bomb->difficulty);
-    }
-
-    PathNode* goalNode = newNode(static_cast<int>(gx / ROOM_SIZE), static_cast<int>(gz / ROOM_SIZE),
-                                 DIR_PLUS_Y);
-    PathNode** kept = bomb->difficulty == 0 ? &walk : &route;
-    addNodeToFront(goalNode, kept);
-    PathNode* result = nullptr;
-    while (*kept) addNodeToFront(removeNodeFromFront(kept), &result);
-    freeNodes(walk);
-    freeNodes(route);
-    return result;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Computer opponent: route following
-
-namespace {
-
-float headingTowards(float dx, float dz)
-{
-    return static_cast<float>(std::atan2(static_cast<double>(dx), static_cast<double>(dz)) * 180 / PI);
-}
-
-}  // namespace
-
-void moveAI(Bomb* bomb, Maze* maze)
-{
-    float tx = bomb->x;
-    float tz = bomb->z;
-    auto aimAtWaypoint = [&] {
-        tx = static_cast<float>((bomb->waypoint->x + 0.5) * ROOM_SIZE);
-        tz = static_cast<float>((bomb->waypoint->y + 0.5) * ROOM_SIZE);
-    };
-    if (bomb->waypoint) aimAtWaypoint();
-
-    if (bomb->path) {
-        if (std::fabs(static_cast<double>(bomb->x - tx)) < 6.25 &&
-            std::fabs(static_cast<double>(bomb->z - tz)) < 6.25) {
-            delete bomb->waypoint;
-            bomb->waypoint = removeNodeFromFront(&bomb->path);
-            aimAtWaypoint();
-        }
-        bomb->heading = headingTowards(tx - bomb->x, tz - bomb->z);
-        stopTurn(bomb);
-        startWalk(bomb, MOTION_FORWARD);
-    } else if (const Object* goal = FindGoal(maze, bomb)) {
-        bomb->heading = headingTowards(goal->x - bomb->x, goal->z - bomb->z);
-        startWalk(bomb, MOTION_FORWARD);
-    } else {
-        stopWalk(bomb);
-        stopTurn(bomb);
-    }
-}
-
-void resetAI(Bomb* bomb)
-{
-    freeNodes(bomb->path);
-    bomb->path = nullptr;
-    delete bomb->waypoint;
-    bomb->waypoint = nullptr;
-    stopTurn(bomb);
-    stopWalk(bomb);
 }

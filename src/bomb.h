@@ -1,24 +1,17 @@
 // bomb: the walking bombs that the players steer. Owns the bomb record and its controls, motion
-// and fuse, bomb-against-bomb contact and the two hands, and the computer opponent that plans
-// and follows a route to the other player's detonator. The model is drawn in bomb_draw.cpp.
+// and fuse, bomb-against-bomb contact, the two hands, and the two bombs in play. A bomb that
+// blows up ends the round; what that sets off belongs to the round, which hands its blast
+// routine in here. The model is drawn in bomb_draw.cpp; the computer opponent is in ai.h.
 #pragma once
 
 #include <cstdint>
 
 #include "options.h"
 
-struct Maze;
 struct Object;
+struct PathNode;
 
 enum : std::int8_t { MOTION_FORWARD = 1, MOTION_BACKWARD = 2, MOTION_RIGHT = 4, MOTION_LEFT = 8 };
-
-// One room of a computer opponent's route; node lists are stacks.
-struct PathNode {
-    int x = 0;
-    int y = 0;
-    unsigned char pathDirection = 0;
-    PathNode* next = nullptr;
-};
 
 struct Bomb {
     float radius = 0.0f;
@@ -32,6 +25,8 @@ struct Bomb {
     Color color{};
     float fuse = 0.0f;
     int fullFuse = 0;
+    int fuseClock = 0;       // game clock (ms) at the bomb's previous drawing
+    long fuseDrawing = -1;   // which bomb drawing that was; -1 before the first
     int lastActionTime = 0;
     std::int8_t motion = 0;
     float burnRate = 0.0f;
@@ -41,7 +36,7 @@ struct Bomb {
     float legAngle = 0.0f;
     int difficulty = 0;
     unsigned char robot = 0;
-    PathNode* path = nullptr;
+    PathNode* path = nullptr;      // the computer opponent's route (ai.h)
     PathNode* waypoint = nullptr;
     unsigned char burning = 0;
     unsigned char enabled = 1;
@@ -50,10 +45,22 @@ struct Bomb {
     Object* rightHand = nullptr;  // hand slot 2: the match, lit on contact
 };
 
+// The left and the right player's bombs; the round creates them.
+extern Bomb* leftBomb;
+extern Bomb* rightBomb;
+
+// The bomb that is not `bomb`.
+Bomb* otherBomb(const Bomb* bomb);
+
+// Blows a bomb up where it stands: it is disabled and hidden, and the round's blast routine
+// does the rest (the round change, the explosion, and with `sweep` the items swept away).
+void blowUp(Bomb* bomb, bool sweep);
+void setBlastRoutine(void (*routine)(Bomb* bomb, bool sweep));
+
 // Record, creation and controls.
 Bomb* initBomb(float radius, const float* color, int fuseLength, float burnTime, float homeX,
                float homeZ, float homeHeading, float walkSpeed, float turnSpeed, char robot,
-               int difficulty, Maze* maze);
+               int difficulty);
 void freeBomb(Bomb* bomb);
 void homeBomb(Bomb* bomb);
 void startWalk(Bomb* bomb, int bits);
@@ -78,21 +85,10 @@ Object* getObject(const Bomb* bomb, char slot);
 void setObject(Bomb* bomb, Object* obj, char slot);
 void useBombObject(Bomb* bomb);
 
-// The model; burns a lit fuse by the time since the previous bomb drawing.
+// A lit fuse burns while its bomb is drawn in at least one window. Every drawing of a bomb, in
+// view or not, comes here: a bomb in view burns by the time since its own previous drawing, when
+// that was in the latest frame of either window; time out of both views does not count.
+void burnWhileDrawn(Bomb* bomb, bool inView);
+
+// The model; a drawing in view burns a lit fuse (burnWhileDrawn).
 void drawBomb(Bomb* bomb, float vx, float vy, float vz, float viewRadius);
-
-// Computer opponent: route search.
-PathNode* addNodeToFront(PathNode* node, PathNode** list);
-PathNode* removeNodeFromFront(PathNode** list);
-int lookRight(const Maze* maze, int x, int y, int direction);
-int lookForward(const Maze* maze, int x, int y, int direction);
-int lookLeft(const Maze* maze, int x, int y, int direction);
-int turnRight(int direction);
-int turnLeft(int direction);
-void walkRobotForward(const Maze* maze, PathNode** walk, PathNode** route, int direction,
-                      int difficulty);
-PathNode* BombAISearch(Maze* maze, Bomb* bomb);
-
-// Computer opponent: route following.
-void moveAI(Bomb* bomb, Maze* maze);
-void resetAI(Bomb* bomb);

@@ -41,20 +41,10 @@ constexpr std::array<FuseBend, 5> fuseBends{{
 
 constexpr int fuseSegments = fuseBends.back().endSegment;
 
-// The fuse clock, shared by both bombs and both windows: the reading in seconds at the end of
-// the previous bomb drawing, and whether there has been one.
-float then = 0.0f;
-int called = 0;
 
 // Chooses the outer flame's blend: a faint glow (0) or a bright one (1); drawn again at random
 // after every fuse drawing.
 unsigned char flash = 0;
-
-// The game clock in seconds.
-float clockSeconds()
-{
-    return static_cast<float>(static_cast<float>(gameClock()) / 1000.0);
-}
 
 GLenum shadeModel(int detailLevel)
 {
@@ -290,12 +280,7 @@ void drawFuseHolder(const Bomb& bomb)
     drawFuse(accentColor, segmentsShown(bomb.fuse), bomb.burning != 0);
 }
 
-void burnFuse(Bomb& bomb, float elapsedSeconds)
-{
-    if (bomb.burning) bomb.fuse = bomb.fuse - elapsedSeconds * bomb.burnRate;
-}
-
-void drawModel(Bomb& bomb, float elapsedSeconds)
+void drawModel(Bomb& bomb)
 {
     const int detailLevel = thisGame.detailLevel;
     MatrixGuard placed;
@@ -313,7 +298,6 @@ void drawModel(Bomb& bomb, float elapsedSeconds)
     drawArmOnSide(bomb, RIGHT_SIDE, bomb.rightHand);
     drawLegOnSide(bomb, LEFT_SIDE);
     drawLegOnSide(bomb, RIGHT_SIDE);
-    burnFuse(bomb, elapsedSeconds);
     drawFuseHolder(bomb);
 }
 
@@ -321,13 +305,7 @@ void drawModel(Bomb& bomb, float elapsedSeconds)
 
 void drawBomb(Bomb* bomb, float vx, float vy, float vz, float viewRadius)
 {
-    if (!inView(*bomb, vx, vy, vz, viewRadius)) return;
-
-    const float now = clockSeconds();
-    if (!called) {
-        then = now;
-        called = 1;
-    }
-    drawModel(*bomb, now - then);
-    then = now;
+    const bool seen = inView(*bomb, vx, vy, vz, viewRadius);
+    burnWhileDrawn(bomb, seen);
+    if (seen) drawModel(*bomb);
 }

@@ -4,8 +4,6 @@
 
 #include "bomb.h"
 #include "objectowner.h"
-#include "match.h"
-#include "world.h"
 
 bool sameColor(const Color& a, const Color& b)
 {
@@ -35,7 +33,7 @@ short collideActionDetonator(Object* self, Bomb* bomb)
         unlinkList(self->owner, self);
         setObject(bomb, self, 1);
     } else {
-        blowUp(bomb == leftBomb ? rightBomb : leftBomb, true);
+        blowUp(otherBomb(bomb), true);
     }
     return 1;
 }

@@ -4,7 +4,6 @@
 
 #include "bomb.h"
 #include "sound.h"
-#include "world.h"
 
 Explosion* CreateExplosion(Bomb* bomb)
 {
@@ -22,6 +21,26 @@ Explosion* CreateExplosion(Bomb* bomb)
     explosion->collideAction = collideActionExplosion;
     explosion->use = useObject;
     return explosion;
+}
+
+namespace {
+
+constexpr double GROWTH_PERIOD_MILLIS = 1000.0 / growthStepsPerSecond;
+// The game clock counts whole milliseconds, so a drawing counts as on time for a growth step up
+// to one millisecond before the step is due: at 30 drawings a second every drawing grows.
+constexpr double CLOCK_GRAIN_MILLIS = 1.0;
+
+}  // namespace
+
+bool explosionGrows(Explosion* explosion, int now)
+{
+    if (explosion->steps > 0 && now < explosion->nextStep - CLOCK_GRAIN_MILLIS) return false;
+    // After a hitch longer than a step the steps start afresh from now instead of catching up
+    // in a burst.
+    const bool late = explosion->steps == 0 || now - explosion->nextStep > GROWTH_PERIOD_MILLIS;
+    explosion->nextStep = (late ? now : explosion->nextStep) + GROWTH_PERIOD_MILLIS;
+    explosion->steps++;
+    return true;
 }
 
 void destroyExplosion(Object*) {}

@@ -1,6 +1,8 @@
 // explosion: the blast that takes a bomb's place: a growing translucent bubble with streams and
-// domes of sparks, regenerated on every draw. It blows up any enabled bomb it touches and
-// removes itself at full size. Drawing lives in explosion_draw.cpp.
+// domes of sparks, regenerated on every draw. It grows by one step per drawing, at most 30 steps
+// per second of game time, so it lasts as long on a fast machine as a player can see. It blows
+// up any enabled bomb it touches and removes itself at full size. Drawing lives in
+// explosion_draw.cpp.
 #pragma once
 
 #include "object.h"
@@ -8,16 +10,25 @@
 struct Bomb;
 
 struct Explosion : Object {
-    float frame = 0.0f;  // particle generations to draw; grows by frameInc per draw
+    float frame = 0.0f;       // particle generations the next growth step draws
+    float shownFrame = 0.0f;  // the generations drawn by the latest growth step
+    int steps = 0;            // growth steps taken; the first drawing is always one
+    double nextStep = 0.0;    // game clock (ms) at which the next growth step is due
 };
 
 constexpr int numParticles = 100;
-constexpr float frameInc = 0.45f;
+constexpr float frameInc = 0.45f;  // growth of `frame` per growth step
+constexpr int growthStepsPerSecond = 30;
 constexpr float EXPLOSION_FULL_RADIUS = 18.75f;
 
 // Plays "ka-boom.aiff", then makes an unlinked explosion where the bomb stands.
 Explosion* CreateExplosion(Bomb* bomb);
 void drawExplosion(Object* self);
+
+// Whether a drawing at game clock `now` (ms) is a growth step, counting it if so. The first
+// drawing always is; after that one is due every thirtieth of a second. A drawing that comes
+// sooner shows the same generations and bubble again, with new sparkle.
+bool explosionGrows(Explosion* explosion, int now);
 void destroyExplosion(Object* self);
 short collideActionExplosion(Object* self, Bomb* bomb);
 void genesis(int generation, int frames);

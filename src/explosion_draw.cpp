@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "clock.h"
 #include "glutil.h"
+#include "objectowner.h"
 #include "options.h"
 #include "random.h"
 
@@ -21,6 +23,7 @@ constexpr double PI = 3.14159265358979323846;
 // The tilt of the streams grows by this many radians times the generation squared.
 constexpr double SPREAD_PER_GENERATION_SQUARED = 0.4 * PI / 180.0;
 constexpr double RADIUS_STEP = 0.25;
+
 constexpr GLfloat STREAM_POINT_SIZE = 1.0f;
 constexpr GLfloat SPARK_POINT_SIZE = 1.5f;
 constexpr GLfloat STREAM_SHININESS = 100.0f;
@@ -324,9 +327,14 @@ void genesis(int generation, int frames)
 void drawExplosion(Object* self)
 {
     Explosion* explosion = static_cast<Explosion*>(self);
+    const bool grows = explosionGrows(explosion, gameClock());
     {
         Quadric quadric;
-        explosion->radius = static_cast<float>(explosion->radius + RADIUS_STEP);
+        if (grows) {
+            explosion->radius = static_cast<float>(explosion->radius + RADIUS_STEP);
+            explosion->shownFrame = explosion->frame;
+            explosion->frame += frameInc;
+        }
         MatrixGuard matrix;
         AttribGuard lighting(GL_LIGHTING_BIT);
         glEnable(GL_BLEND);
@@ -337,13 +345,13 @@ void drawExplosion(Object* self)
         frontMaterial(bubbleColor);
         gluSphere(quadric, explosion->radius, 10, 10);
 
-        const int frames = static_cast<int>(explosion->frame);
+        const float shown = explosion->shownFrame;
+        const int frames = static_cast<int>(shown);
         // Each generation is filled while the next one's points are worked out.
-        for (int generation = 0; static_cast<float>(generation) < explosion->frame; ++generation) {
+        for (int generation = 0; static_cast<float>(generation) < shown; ++generation) {
             genesis(generation, frames);
             handOver();
         }
-        explosion->frame += frameInc;
 
         glDisable(GL_BLEND);
     }

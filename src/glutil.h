@@ -96,6 +96,28 @@ public:
     MatrixGuard& operator=(const MatrixGuard&) = delete;
 };
 
+// Pushes the matrix of `mode` (GL_PROJECTION or GL_MODELVIEW) and pops it at the end of the
+// scope; GL_MODELVIEW is the current mode after either.
+class ModeMatrixGuard {
+public:
+    explicit ModeMatrixGuard(GLenum mode) : mode_(mode)
+    {
+        glMatrixMode(mode_);
+        glPushMatrix();
+    }
+    ~ModeMatrixGuard()
+    {
+        glMatrixMode(mode_);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+    }
+    ModeMatrixGuard(const ModeMatrixGuard&) = delete;
+    ModeMatrixGuard& operator=(const ModeMatrixGuard&) = delete;
+
+private:
+    GLenum mode_;
+};
+
 class AttribGuard {
 public:
     explicit AttribGuard(GLbitfield mask) { glPushAttrib(mask); }

@@ -11,7 +11,3 @@ struct Match : Object {};
 Match* CreateMatch();
 short collideActionMatch(Object* self, Bomb* bomb);
 void drawMatch(Object* self);
-
-// Where an item lands: the centre of one of the rooms 3 to 12 along each axis, from two draws of
-// the game's generator (x first).
-void placeItem(Object* item);

@@ -1,5 +1,6 @@
 // object: the header that every world object shares (position, contact radius, kind, the list
-// that holds it and its four operations), the kind codes, and the two default operations.
+// that holds it and its four operations), the kind codes, the default `use`, and where a new
+// item lands. The default `destroy` is a list operation (objectowner.h).
 #pragma once
 
 struct Bomb;
@@ -26,8 +27,9 @@ struct Object {
     virtual ~Object() = default;
 };
 
-// The default `destroy`: leaves its list, if any, and releases the record.
-void destroyObject(Object* obj);
-
 // The default `use`: nothing happens.
 void useObject(Object* obj);
+
+// Where an item lands: the centre of one of the rooms 3 to 12 along each axis, from two draws of
+// the game's generator (x first).
+void placeItem(Object* item);

@@ -29,3 +29,9 @@ Object* getHead(ObjectOwner* owner)
 {
     return owner->head;
 }
+
+void destroyObject(Object* obj)
+{
+    if (obj->owner) unlinkList(nullptr, obj);
+    delete obj;
+}

@@ -12,4 +12,7 @@ struct ObjectOwner {
 void linkList(ObjectOwner* owner, Object* obj);
 // A null owner means the object's own. An object not found in the list is left untouched.
 void unlinkList(ObjectOwner* owner, Object* obj);
+
+// The default `destroy` of an object: leaves its list, if any, and releases the record.
+void destroyObject(Object* obj);
 Object* getHead(ObjectOwner* owner);

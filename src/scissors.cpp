@@ -3,7 +3,7 @@
 #include <new>
 
 #include "bomb.h"
-#include "match.h"
+#include "objectowner.h"
 
 Scissors* CreateScissors()
 {

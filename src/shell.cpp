@@ -10,12 +10,10 @@
 #include "glutil.h"
 #include "options.h"
 #include "sound.h"
+#include "tick.h"
 #include "view.h"
 #include "warmup.h"
 #include "world.h"
-
-int leftWindow = 0;
-int rightWindow = 0;
 
 namespace {
 
@@ -129,9 +127,8 @@ void idle()
 {
     static int lastTime = 0;
     const int now = gameClock();
-    const float dt = static_cast<float>(now - lastTime);
     reapPlayers();
-    gameTick(dt);
+    playInterval(lastTime, now);
     redisplayBoth();
     lastTime = now;
 }

@@ -2,9 +2,6 @@
 // idle tick and the keyboard.
 #pragma once
 
-extern int leftWindow;
-extern int rightWindow;
-
 int kablorMain(int argc, char** argv);
 void init();
 void reshape(int width, int height);

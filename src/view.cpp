@@ -8,8 +8,10 @@
 #include "bomb.h"
 #include "glutil.h"
 #include "maze.h"
-#include "shell.h"
 #include "world.h"
+
+int leftWindow = 0;
+int rightWindow = 0;
 
 namespace {
 constexpr float nearPlane = 5.0f;
@@ -115,7 +117,18 @@ void controlPanel(const float* color, int score)
     scoreText(score, text);
     glDisable(GL_LIGHTING);
     glColor4fv(color);
-    glRasterPos2f(-15.0f, 10.0f);
+    {
+        // The score keeps its corner whatever the window's shape: 12.5 pixels in from the left
+        // edge, its baseline 25 pixels below the top, counted in the window's own pixels.
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        ModeMatrixGuard projection(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0.0, viewport[2], 0.0, viewport[3], -1.0, 1.0);
+        ModeMatrixGuard modelview(GL_MODELVIEW);
+        glLoadIdentity();
+        glRasterPos2f(12.5f, static_cast<float>(viewport[3]) - 25.0f);
+    }
     bitmapText(GLUT_BITMAP_TIMES_ROMAN_24, text);
     glEnable(GL_LIGHTING);
 }

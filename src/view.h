@@ -1,10 +1,14 @@
-// view: one player's window: its trailing camera, the view circle handed to the maze and the
-// bombs, and the score panel. Both windows run the same view routine on their own View.
+// view: one player's window: its id, its trailing camera, the view circle handed to the maze and
+// the bombs, and the score panel. Both windows run the same view routine on their own View.
 #pragma once
 
 #include "options.h"
 
 struct Bomb;
+
+// GLUT ids of the left and the right player's windows; 0 until the window exists.
+extern int leftWindow;
+extern int rightWindow;
 
 struct View {
     int* window;                 // GLUT id of the window

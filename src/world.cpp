@@ -7,14 +7,13 @@
 #include <malloc.h>
 #endif
 
+#include "ai.h"
 #include "bomb.h"
 #include "explosion.h"
 #include "maze.h"
 #include "options.h"
 
 Maze* maze = nullptr;
-Bomb* rightBomb = nullptr;
-Bomb* leftBomb = nullptr;
 unsigned char inReset = 0;
 float currentWallHeight = 8.0f;
 int lScore = 0;
@@ -22,37 +21,26 @@ int rScore = 0;
 unsigned char lCameraReset = 1;
 unsigned char rCameraReset = 1;
 
-void rebuildWorld()
-{
-    currentWallHeight = -8.0f;
-}
+namespace {
 
-void blowUp(Bomb* bomb, bool sweep)
+// What every blast sets off once the bomb is disabled and hidden: the round change starts, an
+// explosion takes the bomb's place and, when `sweep` is set, the items are swept away.
+void blastEndsRound(Bomb* bomb, bool sweep)
 {
-    bomb->enabled = 0;
-    bomb->visible = 0;
     inReset = 1;
     rebuildWorld();
     if (Explosion* explosion = CreateExplosion(bomb)) linkList(maze, explosion);
     if (sweep) RemoveObjects(maze);
 }
 
-void createWorld()
-{
-    srand48(std::time(nullptr));
-    maze = CreateMaze(16, 16, 12.5f);
-    if (!maze) {
-        std::fprintf(stderr, "Kablor: not enough memory for the maze.\n");
-        std::exit(1);
-    }
-    rightBomb = initBomb(1.8f, thisGame.rightColor.data(), 60, 60.0f, 6.25f, 6.25f, 0.0f, 17.6f,
-                         360.0f, thisGame.players < 2 ? 1 : 0, thisGame.rightDifficulty, maze);
-    leftBomb = initBomb(1.8f, thisGame.leftColor.data(), 60, 60.0f, 193.75f, 193.75f, 180.0f,
-                        17.6f, 360.0f, thisGame.players == 0 ? 1 : 0, thisGame.leftDifficulty,
-                        maze);
-}
+// The round answers every blast, from the first one on.
+[[maybe_unused]] const bool blastsEndRounds = (setBlastRoutine(blastEndsRound), true);
 
-namespace {
+// A computer-driven bomb plans its way to the other player's detonator.
+void planRoute(Bomb* bomb)
+{
+    if (bomb->robot == 1) bomb->path = BombAISearch(maze, bomb);
+}
 
 // An explosion's draws make the GL driver allocate and free many large buffers; the pages they
 // leave free stay resident, scattered among live blocks, and each round's scattering differs. The
@@ -65,53 +53,47 @@ void releaseFreedMemory()
 #endif
 }
 
-// The walls sink and rise between rounds; when they have sunk the next round is set up.
-void moveWalls(float dt)
-{
-    const float h0 = currentWallHeight;
-    if (currentWallHeight == 8.0f) return;
-    if (inReset && !IsMazeEmpty(maze)) return;  // hold while an explosion runs
-    currentWallHeight = static_cast<float>(currentWallHeight + 0.032 * dt);
-    if (h0 < 0.0f && currentWallHeight >= 0.0f) {
-        BuildMaze(maze);
-        if (inReset) {
-            inReset = 0;
-            ReplaceObjects(maze);
-            if (leftBomb->enabled) lScore++;
-            if (rightBomb->enabled) rScore++;
-            homeBomb(rightBomb);
-            homeBomb(leftBomb);
-            lCameraReset = 1;
-            rCameraReset = 1;
-            releaseFreedMemory();
-        }
-        for (Bomb* bomb : {leftBomb, rightBomb}) {
-            if (bomb->robot == 1) {
-                resetAI(bomb);
-                bomb->path = BombAISearch(maze, bomb);
-            }
-        }
-    }
-    if (currentWallHeight > 8.0f) currentWallHeight = 8.0f;
-}
-
 }  // namespace
 
-void gameTick(float dt)
+void rebuildWorld()
 {
-    // The bombs' contact spheres, taken before the first push moves the left bomb.
-    static float leftBombX, leftBombY, leftBombZ, leftRadius;
-    static float rightBombX, rightBombY, rightBombZ, rightRadius;
+    currentWallHeight = -8.0f;
+}
 
-    moveWalls(dt);
-    if (leftBomb->robot) moveAI(leftBomb, maze);
-    if (rightBomb->robot) moveAI(rightBomb, maze);
-    bombAction(leftBomb);
-    bombAction(rightBomb);
-    KeepDistance(maze, leftBomb);
-    KeepDistance(maze, rightBomb);
-    getCollisionRegion(leftBomb, &leftBombX, &leftBombY, &leftBombZ, &leftRadius);
-    getCollisionRegion(rightBomb, &rightBombX, &rightBombY, &rightBombZ, &rightRadius);
-    collide(leftBomb, rightBombX, rightBombZ, rightRadius, 1, rightBomb);
-    collide(rightBomb, leftBombX, leftBombZ, leftRadius, 1, leftBomb);
+void createWorld()
+{
+    srand48(std::time(nullptr));
+    maze = CreateMaze(16, 16, 12.5f);
+    if (!maze) {
+        std::fprintf(stderr, "Kablor: not enough memory for the maze.\n");
+        std::exit(1);
+    }
+    rightBomb = initBomb(1.8f, thisGame.rightColor.data(), 60, 60.0f, 6.25f, 6.25f, 0.0f, 17.6f,
+                         360.0f, thisGame.players < 2 ? 1 : 0, thisGame.rightDifficulty);
+    planRoute(rightBomb);
+    leftBomb = initBomb(1.8f, thisGame.leftColor.data(), 60, 60.0f, 193.75f, 193.75f, 180.0f,
+                        17.6f, 360.0f, thisGame.players == 0 ? 1 : 0, thisGame.leftDifficulty);
+    planRoute(leftBomb);
+}
+
+void changeRound()
+{
+    BuildMaze(maze);
+    if (inReset) {
+        inReset = 0;
+        ReplaceObjects(maze);
+        if (leftBomb->enabled) lScore++;
+        if (rightBomb->enabled) rScore++;
+        homeBomb(rightBomb);
+        homeBomb(leftBomb);
+        lCameraReset = 1;
+        rCameraReset = 1;
+        releaseFreedMemory();
+    }
+    for (Bomb* bomb : {leftBomb, rightBomb}) {
+        if (bomb->robot == 1) {
+            resetAI(bomb);
+            planRoute(bomb);
+        }
+    }
 }

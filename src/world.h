@@ -1,14 +1,13 @@
-// world: the world that both windows show (the maze, the two bombs) and the round state that
-// carries a round's end into the next round's start; the game tick that moves the bombs,
-// animates the walls and sets up each new round.
+// world: the round. Owns the world that both windows show (the maze; the two bombs are the bomb
+// module's) and the round state that carries a round's end into the next round's start: the
+// wall height, the scores and the camera resets. It answers every blast (the round change
+// starts and an explosion takes the bomb's place) and sets up each new round once the walls
+// have sunk. The tick that drives all this is in tick.h.
 #pragma once
 
 struct Maze;
-struct Bomb;
 
 extern Maze* maze;
-extern Bomb* rightBomb;
-extern Bomb* leftBomb;
 extern unsigned char inReset;
 extern float currentWallHeight;
 extern int lScore;
@@ -19,14 +18,10 @@ extern unsigned char rCameraReset;
 // Starts the round change: the walls jump to -8 and will sink once the maze is empty.
 void rebuildWorld();
 
-// Seeds the flicker generator, creates the maze and the right, then the left bomb.
+// Seeds the flicker generator, creates the maze and the right, then the left bomb, and plans
+// the computer's routes.
 void createWorld();
 
-// One game tick of `dt` milliseconds: walls and round change, computer steering, motion, walls
-// and object contacts, bomb against bomb.
-void gameTick(float dt);
-
-// Blows a bomb up where it stands: the round-end protocol shared by every blast. The bomb is
-// disabled and hidden, the round change starts, an explosion is linked into the maze and,
-// when `sweep` is set, the items are swept away.
-void blowUp(Bomb* bomb, bool sweep);
+// The walls have sunk to the floor: a new maze, and after a blast new items, the points, the
+// bombs sent home and the cameras reset; the computer plans its routes again.
+void changeRound();

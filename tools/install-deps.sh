@@ -6,6 +6,8 @@ set -euo pipefail
 build=(g++ cmake make freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri)
 play=(sox pulseaudio-utils)
 test=(libgtest-dev libbenchmark-dev clang xvfb xauth xdotool x11-utils x11-apps imagemagick sox procps gdb)
+# The Debian package (dpkg-shlibdeps) and the validators of the files for the desktop.
+test+=(dpkg-dev desktop-file-utils appstream mandoc)
 
 wanted=("${build[@]}")
 case "${1:-play}" in

@@ -1,5 +1,5 @@
 // The bomb model: which bombs are drawn, how much fuse cord and flame a bomb shows, how a lit
-// fuse burns between drawings, the detail levels, the carried objects and the body colour.
+// fuse burns while its bomb is drawn, the detail levels, the carried objects and the body colour.
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
@@ -138,7 +138,7 @@ TEST_F(BombModel, FuseShowsItsWholeSegmentsAndAFlameWhileLit)
     }
 }
 
-TEST_F(BombModel, BombsOutOfViewAreNotDrawnAndLeaveTheFuseClockAlone)
+TEST_F(BombModel, BombsOutOfViewAreNotDrawnAndDoNotBurn)
 {
     // View radius 8 and bomb radius 2: a bomb is drawn while its centre is closer than 10.
     struct Case {
@@ -157,12 +157,10 @@ TEST_F(BombModel, BombsOutOfViewAreNotDrawnAndLeaveTheFuseClockAlone)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Bomb other = testBomb(30.0f, false);
-        clock.now = 1000;
-        drawAt(other);  // the last bomb drawing is at 1 s
-
         Bomb bomb = testBomb(30.0f, true);
         bomb.radius = 2.0f;
+        clock.now = 1000;
+        drawAt(bomb);  // its fuse clock starts here
         bomb.visible = c.visible ? 1 : 0;
         clock.now = 3000;
         const long count = primitives([&] {
@@ -170,16 +168,10 @@ TEST_F(BombModel, BombsOutOfViewAreNotDrawnAndLeaveTheFuseClockAlone)
         });
         EXPECT_EQ(count > 0, c.drawn);
         EXPECT_FLOAT_EQ(bomb.fuse, c.drawn ? 28.0f : 30.0f);
-
-        // The other bomb burns for the time since the last drawing that took place.
-        other.burning = 1;
-        clock.now = 4000;
-        drawAt(other);
-        EXPECT_FLOAT_EQ(other.fuse, c.drawn ? 29.0f : 27.0f);
     }
 }
 
-TEST_F(BombModel, LitFusesBurnByTheTimeSinceTheLastBombDrawing)
+TEST_F(BombModel, EachLitFuseBurnsByTheTimeSinceItsOwnBombsLastDrawing)
 {
     Bomb first = testBomb(3.0f, false);
     first.burnRate = 2.0f;
@@ -198,10 +190,10 @@ TEST_F(BombModel, LitFusesBurnByTheTimeSinceTheLastBombDrawing)
     EXPECT_FLOAT_EQ(first.fuse, 1.0f);  // 1 s at 2 segments a second
     clock.now = 3500;
     drawAt(second);
-    EXPECT_FLOAT_EQ(second.fuse, 29.75f);  // only the 0.5 s since the first bomb was drawn
+    EXPECT_FLOAT_EQ(second.fuse, 28.75f);  // its own 2.5 s, whoever was drawn in between
     clock.now = 5500;
     drawAt(first);
-    EXPECT_FLOAT_EQ(first.fuse, -3.0f);  // burns on below zero; the explosion is not its job
+    EXPECT_FLOAT_EQ(first.fuse, -4.0f);  // burns on below zero; the explosion is not its job
 }
 
 TEST_F(BombModel, DetailLevelChoosesLinesOrSolidsAndTheStateIsRestored)

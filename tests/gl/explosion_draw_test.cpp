@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bomb.h"
+#include "clock.h"
 #include "explosion.h"
 #include "gl_support.h"
 #include "glutil.h"
@@ -93,9 +94,12 @@ protected:
         resetGlState();
         glPushAttrib(GL_ALL_ATTRIB_BITS);
         gameSrand(2024);
+        // A thirtieth of a second and more passes between drawings, so every drawing grows.
+        setGameClock([this] { return clockMillis += 34; });
     }
     void TearDown() override
     {
+        setGameClock([] { return 0; });
         glPopAttrib();
         resetGlState();
     }
@@ -118,6 +122,7 @@ protected:
     }
 
     Maze maze;
+    int clockMillis = 0;
 };
 
 TEST_F(ExplosionDraw, FirstDrawShowsTheBubbleAlone)
@@ -451,6 +456,31 @@ TEST_F(ExplosionDraw, EndsItselfAfterItsSixtyEighthDraw)
     EXPECT_EQ(maze.count, 1);
     EXPECT_EQ(maze.head, other);
     EXPECT_EQ(other->next, nullptr);
+}
+
+// A drawing that comes before the next growth step is due shows the same bubble and the same
+// generations again, each particle drawn afresh; the next step then grows it as before.
+TEST_F(ExplosionDraw, ADrawingBetweenStepsShowsTheSameGenerationsWithNewSparkle)
+{
+    Explosion* explosion = newExplosion(100.0f, 100.0f);
+    for (int i = 0; i < 11; ++i) explosion->draw(explosion);  // a step at every drawing
+    overview(100, 100);
+    const Capture stepped = capture([&] { explosion->draw(explosion); });
+    const float radius = explosion->radius;
+
+    clockMillis -= 24;  // the next drawing comes 10 ms later
+    const Capture again = capture([&] { explosion->draw(explosion); });
+    EXPECT_EQ(explosion->radius, radius);
+    ASSERT_EQ(again.points.size(), stepped.points.size());
+    EXPECT_EQ(again.polygonCorners.size(), stepped.polygonCorners.size());
+    int moved = 0;
+    for (size_t i = 0; i < again.points.size(); ++i)
+        if (std::fabs(again.points[i].x - stepped.points[i].x) > EPS) ++moved;
+    EXPECT_GT(moved, static_cast<int>(again.points.size()) / 2);
+
+    const Capture grown = capture([&] { explosion->draw(explosion); });  // 34 ms on: a step
+    EXPECT_NEAR(explosion->radius, radius + 0.25f, EPS);
+    EXPECT_GT(grown.points.size(), again.points.size());
 }
 
 // A later generation continues streams that generation 0 laid out; asked for before any

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "bomb.h"
 #include "gl_support.h"
+#include "glutil.h"
 #include "object.h"
 #include "options.h"
 #include "shell.h"
@@ -125,6 +129,68 @@ TEST(ScorePanel, DrawnTopLeftInThePlayersColourWithLightingBackOn)
     }
     EXPECT_GT(lime, 50);
     EXPECT_EQ(elsewhere, 0);
+}
+
+// The score stays in its corner whatever the window's shape: in the 400 x 300 window exactly
+// where the game's projection has always put it, and in any other window at the same distance
+// from the left edge and the top. (Before, it went off the edge of a wide window and floated
+// down the side of a tall one.)
+TEST(ScorePanel, KeepsItsCornerInWindowsOfAnyShape)
+{
+    // A window-sized picture of the panel alone, in a fresh hidden window of the given size.
+    auto panelIn = [](int width, int height, const std::function<void()>& draw) {
+        glutInitWindowSize(width, height);
+        const int window = glutCreateWindow("Kablor panel");
+        glutDisplayFunc([] {});
+        glutHideWindow();
+        reshape(width, height);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        draw();
+        std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+        glutDestroyWindow(window);
+        glutSetWindow(testWindow());
+        glutInitWindowSize(TEST_WIDTH, TEST_HEIGHT);
+        return rgb;
+    };
+    // The pixels of the top-left corner, rows counted from the top.
+    auto corner = [](const std::vector<unsigned char>& rgb, int width, int height) {
+        std::vector<unsigned char> out;
+        for (int row = 0; row < 40; ++row)
+            for (int x = 0; x < 100; ++x)
+                for (int c = 0; c < 3; ++c)
+                    out.push_back(rgb[3 * (static_cast<size_t>(height - 1 - row) * width + x) + c]);
+        return out;
+    };
+    auto litPixels = [](const std::vector<unsigned char>& rgb) {
+        long n = 0;
+        for (unsigned char v : rgb) n += v != 0;
+        return n;
+    };
+
+    // The panel placed as the game always placed it in its 400 x 300 window: through the
+    // projection, at (-15, 10) in front of the camera.
+    const auto before = panelIn(400, 300, [] {
+        glDisable(GL_LIGHTING);
+        glColor4fv(LIME.data());
+        glRasterPos2f(-15.0f, 10.0f);
+        bitmapText(GLUT_BITMAP_TIMES_ROMAN_24, "042");
+        glEnable(GL_LIGHTING);
+    });
+    const auto now = panelIn(400, 300, [] { controlPanel(LIME.data(), 42); });
+    EXPECT_EQ(now, before);
+    const auto expected = corner(now, 400, 300);
+    ASSERT_GT(litPixels(expected), 50);
+    EXPECT_EQ(litPixels(expected), litPixels(now)) << "nothing outside the corner";
+
+    for (const auto& size : {std::pair{800, 300}, std::pair{300, 500}, std::pair{1280, 720}}) {
+        SCOPED_TRACE(::testing::Message() << size.first << " x " << size.second);
+        const auto rgb = panelIn(size.first, size.second, [] { controlPanel(LIME.data(), 42); });
+        EXPECT_EQ(corner(rgb, size.first, size.second), expected);
+        EXPECT_EQ(litPixels(rgb), litPixels(expected));
+    }
 }
 
 // The keyboard drives the world's bombs through the real callbacks.

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "ai.h"
 #include "bomb.h"
 #include "detonator.h"
 #include "maze.h"

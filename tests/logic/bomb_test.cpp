@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ai.h"
 #include "bomb.h"
 #include "explosion.h"
 #include "maze.h"
@@ -71,8 +72,7 @@ using Events = std::vector<std::string>;
 struct TestBomb {
     Bomb* bomb;
     explicit TestBomb(float x = 100.0f, float z = 100.0f, float heading = 0.0f, int fuse = 60)
-        : bomb(initBomb(1.8f, AZURE.data(), fuse, 60.0f, x, z, heading, 17.6f, 360.0f, 0, 2,
-                        nullptr))
+        : bomb(initBomb(1.8f, AZURE.data(), fuse, 60.0f, x, z, heading, 17.6f, 360.0f, 0, 2))
     {
     }
     ~TestBomb()
@@ -104,7 +104,7 @@ TEST(BombRecord, InitBombFillsEveryField)
 {
     Color color = GRAPE;
     Bomb* bomb = initBomb(1.8f, color.data(), 60, 60.0f, 193.75f, 6.25f, 180.0f, 17.6f, 360.0f,
-                          0, 2, nullptr);
+                          0, 2);
     color[0] = 0.0f;  // the bomb keeps its own copy
 
     EXPECT_EQ(bomb->radius, 1.8f);
@@ -160,7 +160,7 @@ TEST(BombRecord, FuseLengthIsCappedAtSixtyAndSetsTheBurnRate)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
         Bomb* bomb = initBomb(1.8f, AZURE.data(), c.length, c.burnTime, 0.0f, 0.0f, 0.0f, 17.6f,
-                              360.0f, 0, 0, nullptr);
+                              360.0f, 0, 0);
         EXPECT_EQ(bomb->fullFuse, c.fullFuse);
         EXPECT_EQ(bomb->fuse, static_cast<float>(c.fullFuse));
         EXPECT_EQ(bomb->burnRate, c.burnRate);
@@ -432,6 +432,62 @@ TEST(BombMotion, StartAndSnuffFuse)
     snuffFuse(bomb);
     EXPECT_EQ(bomb->burning, 0);
     EXPECT_EQ(bomb->fuse, 42.5f);
+}
+
+// A lit fuse lasts its time, 60 s of game clock for the game's 60-segment fuse, however often and
+// in whatever order the windows draw, and whichever window sees the bomb; time out of both
+// windows' view does not count. Each window's frame reports a drawing of both bombs, in view or
+// not, as the drawing code does.
+TEST(BombFuseClock, AFullFuseLastsItsTimeAtAnyFrameRateAndDrawingOrder)
+{
+    enum Sight { Both, LeftOnly, RightOnly };
+    struct Case {
+        const char* name;
+        int framesPerSecond;
+        bool leftBombFirst;  // the game draws the right bomb first in each window
+        Sight leftBombSeen;
+        Sight rightBombSeen;
+        int hiddenFromMillis = -1;  // the left bomb is out of both views for 10 s from here
+        double leftSeconds = 60.0;
+        double rightSeconds = 60.0;
+    };
+    const Case cases[] = {
+        {"side by side, 60 frames a second", 60, false, Both, Both},
+        {"side by side, 5 frames a second", 5, false, Both, Both},
+        {"side by side, 2,000 frames a second", 2000, false, Both, Both},
+        {"left bomb drawn first", 60, true, Both, Both},
+        {"apart, each in its own window", 200, false, LeftOnly, RightOnly},
+        {"each seen only by the other window", 30, false, RightOnly, LeftOnly},
+        {"one in both windows, one in one", 60, true, Both, RightOnly},
+        {"left bomb out of view for 10 s", 60, false, Both, Both, 20000, 70.0, 60.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestClock clock;
+        TestBomb left(20.0f, 100.0f);
+        TestBomb right;
+        for (Bomb* bomb : {left.bomb, right.bomb}) bomb->burning = 1;
+        double leftOut = 0.0;
+        double rightOut = 0.0;
+        auto draw = [&](Bomb* bomb, Sight seen, bool leftWindow) {
+            const int t = clock.now;
+            const bool hidden = bomb == left.bomb && c.hiddenFromMillis >= 0 &&
+                                t >= c.hiddenFromMillis && t < c.hiddenFromMillis + 10000;
+            burnWhileDrawn(bomb, !hidden && (seen == Both || (seen == LeftOnly) == leftWindow));
+        };
+        for (long frame = 0; (leftOut == 0.0 || rightOut == 0.0) && frame < 1000000; ++frame) {
+            clock.now = static_cast<int>(frame * 1000 / c.framesPerSecond);
+            for (bool leftWindow : {true, false}) {
+                if (c.leftBombFirst) draw(left.bomb, c.leftBombSeen, leftWindow);
+                draw(right.bomb, c.rightBombSeen, leftWindow);
+                if (!c.leftBombFirst) draw(left.bomb, c.leftBombSeen, leftWindow);
+            }
+            if (leftOut == 0.0 && left.bomb->fuse <= 0.0f) leftOut = clock.now / 1000.0;
+            if (rightOut == 0.0 && right.bomb->fuse <= 0.0f) rightOut = clock.now / 1000.0;
+        }
+        EXPECT_NEAR(leftOut, c.leftSeconds, 1.0);
+        EXPECT_NEAR(rightOut, c.rightSeconds, 1.0);
+    }
 }
 
 class BombFuse : public BombWorld {};

@@ -513,3 +513,53 @@ TEST_F(Detonators, UsingItAgainDuringTheResetStartsANewExplosion)
 }
 
 }  // namespace
+
+// An explosion grows at most 30 steps a second of game clock, so it lasts as long as a player
+// can see on a fast machine; at 30 drawings a second or fewer every drawing is a step, as it
+// always was, and it lives for 68 drawings.
+TEST(ExplosionPace, LifetimeAtEachDrawingRate)
+{
+    struct Case {
+        int drawingsPerSecond;
+        int drawings;           // 0: not checked
+        double minSeconds;
+        double maxSeconds;
+    };
+    const Case cases[] = {
+        {10, 68, 6.7, 6.7},
+        {30, 68, 2.233, 2.234},
+        {200, 0, 2.2, 2.35},
+        {2000, 0, 2.2, 2.35},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drawingsPerSecond);
+        Explosion explosion;
+        int drawings = 0;
+        int now = 0;
+        // 68 steps: the first shows the bubble alone, the 68th the full size.
+        while (explosion.steps < 68) {
+            now = static_cast<int>(static_cast<long>(drawings) * 1000 / c.drawingsPerSecond);
+            explosionGrows(&explosion, now);
+            ++drawings;
+        }
+        if (c.drawings) {
+            EXPECT_EQ(drawings, c.drawings);
+        }
+        EXPECT_GE(now / 1000.0, c.minSeconds);
+        EXPECT_LE(now / 1000.0, c.maxSeconds);
+    }
+}
+
+// A hitch does not make the explosion catch up in a burst: after it, steps come a thirtieth of a
+// second apart again.
+TEST(ExplosionPace, NoBurstAfterAHitch)
+{
+    Explosion explosion;
+    EXPECT_TRUE(explosionGrows(&explosion, 0));
+    EXPECT_FALSE(explosionGrows(&explosion, 20));
+    EXPECT_TRUE(explosionGrows(&explosion, 1000));  // one step for the whole hitch
+    EXPECT_FALSE(explosionGrows(&explosion, 1005));
+    EXPECT_FALSE(explosionGrows(&explosion, 1030));
+    EXPECT_TRUE(explosionGrows(&explosion, 1034));
+    EXPECT_EQ(explosion.steps, 3);
+}

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ai.h"
 #include "bomb.h"
 #include "detonator.h"
 #include "maze.h"
@@ -17,6 +18,7 @@
 #include "options.h"
 #include "random.h"
 #include "test_support.h"
+#include "tick.h"
 #include "world.h"
 
 namespace {
@@ -198,6 +200,98 @@ TEST_F(TickFollowing, AComputerBombReachesTheOtherDetonatorWithoutEnteringAWall)
             }
         }
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stalls: a long interval between ticks is played in short ticks
+
+using Stall = RoundTest;
+
+// A bomb walking into a closed wall, or into a corner, while the game stalls for a while stays
+// in its room on the near side of the wall, however long the stall.
+TEST_F(Stall, ABombPushingAWallThroughAStallStaysOnItsSide)
+{
+    struct Side {
+        const char* name;
+        Room closed;  // the sides that must be closed
+        float heading;
+    };
+    const Side sides[] = {
+        {"+z wall", DIR_PLUS_Y, 0.0f},   {"-z wall", DIR_MINUS_Y, 180.0f},
+        {"+x wall", DIR_PLUS_X, 90.0f},  {"-x wall", DIR_MINUS_X, 270.0f},
+        {"+x +z corner", DIR_PLUS_X | DIR_PLUS_Y, 45.0f},
+    };
+    startWorld(2, 2, 11);
+    RemoveObjects(maze);  // nothing to touch but the walls
+    for (const Side& side : sides) {
+        // A room away from the right bomb's home with the sides closed.
+        int rx = -1;
+        int ry = -1;
+        for (int i = 0; i < 256 && rx < 0; ++i) {
+            const int x = 2 + i % 12;
+            const int y = 2 + i / 12;
+            if (y < 14 && !(GetRoom(maze, x, y) & side.closed)) {
+                rx = x;
+                ry = y;
+            }
+        }
+        ASSERT_GE(rx, 0) << side.name;
+        for (int stallMillis : {1300, 5000, 60000}) {
+            SCOPED_TRACE(::testing::Message() << side.name << ", stall of " << stallMillis << " ms");
+            const int start = clock.now;
+            placeBomb(leftBomb, static_cast<float>((rx + 0.5) * 12.5),
+                      static_cast<float>((ry + 0.5) * 12.5));
+            leftBomb->heading = side.heading;
+            leftBomb->lastActionTime = start;
+            rightBomb->lastActionTime = start;
+            startWalk(leftBomb, MOTION_FORWARD);
+            clock.now = start + stallMillis;
+            playInterval(start, clock.now);
+            stopWalk(leftBomb);
+            EXPECT_EQ(static_cast<int>(leftBomb->x / 12.5f), rx);
+            EXPECT_EQ(static_cast<int>(leftBomb->z / 12.5f), ry);
+            EXPECT_EQ(outsideFreeArea(maze, leftBomb), "");
+        }
+    }
+}
+
+// A computer bomb whose first tick comes late (a slow start) still follows its route from home
+// to the other player's detonator without entering a wall.
+TEST_F(Stall, AComputerBombKeepsToItsRouteAfterASlowStart)
+{
+    for (unsigned seed : {5u, 17u, 4242u}) {
+        SCOPED_TRACE(::testing::Message() << "maze seed " << seed);
+        startWorld(1, 2, seed);
+        int faults = 0;
+        int from = 0;
+        clock.now = 1500;
+        for (long ticks = 0; !inReset && ticks < 20000; ++ticks) {
+            playInterval(from, clock.now);
+            const float apart = std::hypot(rightBomb->x - leftBomb->x, rightBomb->z - leftBomb->z);
+            const std::string fault = apart < 5.0f ? "" : outsideFreeArea(maze, rightBomb);
+            if (!fault.empty() && faults++ < 3) ADD_FAILURE() << "tick " << ticks << ": " << fault;
+            from = clock.now;
+            clock.now += 16;
+        }
+        EXPECT_TRUE(inReset) << "the computer reaches the other detonator";
+        EXPECT_EQ(leftBomb->enabled, 0);
+        EXPECT_EQ(faults, 0);
+        TearDown();
+    }
+}
+
+// Ticks of up to the longest tick are played as one, exactly as they come.
+TEST_F(Stall, ShortIntervalsAreOneTick)
+{
+    startWorld(2, 2, 11);
+    RemoveObjects(maze);
+    placeBomb(leftBomb, 100.0f, 100.0f);
+    leftBomb->lastActionTime = 0;
+    startTurn(leftBomb, MOTION_LEFT);
+    clock.now = MAX_TICK_MILLIS;
+    playInterval(0, MAX_TICK_MILLIS);
+    EXPECT_EQ(leftBomb->lastActionTime, MAX_TICK_MILLIS);
+    EXPECT_FLOAT_EQ(leftBomb->heading, 180.0f + MAX_TICK_MILLIS * 0.36f);
 }
 
 // ---------------------------------------------------------------------------------------------

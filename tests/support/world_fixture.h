@@ -8,6 +8,7 @@
 #include "bomb.h"
 #include "maze.h"
 #include "object.h"
+#include "objectowner.h"
 #include "options.h"
 #include "world.h"
 
@@ -30,9 +31,9 @@ protected:
         maze = CreateMaze(16, 16, 12.5f);
         ASSERT_NE(maze, nullptr);
         rightBomb = initBomb(1.8f, thisGame.rightColor.data(), 60, 60.0f, 6.25f, 6.25f, 0.0f,
-                             17.6f, 360.0f, 0, thisGame.rightDifficulty, maze);
+                             17.6f, 360.0f, 0, thisGame.rightDifficulty);
         leftBomb = initBomb(1.8f, thisGame.leftColor.data(), 60, 60.0f, 193.75f, 193.75f,
-                            180.0f, 17.6f, 360.0f, 0, thisGame.leftDifficulty, maze);
+                            180.0f, 17.6f, 360.0f, 0, thisGame.leftDifficulty);
     }
 
     void TearDown() override

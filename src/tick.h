@@ -1,0 +1,18 @@
+// tick: one step of the game, run from the idle callback: the walls sink and rise between
+// rounds, the computer steers, the bombs move, the walls hold them and their contacts act, and
+// the bombs push each other apart.
+#pragma once
+
+// One game tick of `dt` milliseconds: walls and round change, computer steering, motion, walls
+// and object contacts, bomb against bomb.
+void gameTick(float dt);
+
+// The longest tick the game plays at once.
+constexpr int MAX_TICK_MILLIS = 50;
+
+// Plays the game from clock reading `from` to `now`, the reading of this tick. An interval of up
+// to MAX_TICK_MILLIS is one tick; a longer one (a stall: a busy machine, a window being dragged,
+// a stopped process) is played as ticks of MAX_TICK_MILLIS at the clock readings they would have
+// had, then one for the rest, so a bomb never passes through a wall, the computer keeps to its
+// route and no contact is skipped.
+void playInterval(int from, int now);
