@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "ai.h"
 #include "bomb.h"
 #include "clock.h"
 #include "explosion.h"
