@@ -4,7 +4,8 @@
 // (median, min and max of several runs) and its share of the rate of the empty frame timed
 // just before it, and the processor time per frame of one window (all of the process's
 // threads, the GL driver's included: steadier than the rate when other work shares the
-// machine); then the cost of one tick of game logic.
+// machine); then the cost of one tick of game logic and of one controller pump with no
+// controller connected.
 //
 //   kablor_bench [--runs N] [--seconds S] [--path both|cached|plain] [--scene NAME]... [--no-tick]
 //
@@ -25,6 +26,7 @@
 
 #include "bomb.h"
 #include "clock.h"
+#include "gamepad.h"
 #include "glutil.h"
 #include "scenes.h"
 #include "shell.h"
@@ -175,6 +177,23 @@ struct Series {
     std::vector<double> speedup;       // cached fps / plain fps of the same run
 };
 
+// Nanoseconds per call of `step`, called in batches for about `seconds`.
+template <typename Step>
+double nanosecondsPerCall(double seconds, Step step)
+{
+    constexpr int BATCH = 1000;
+    const auto start = Clock::now();
+    const auto end = start + std::chrono::duration<double>(seconds);
+    long calls = 0;
+    auto now = start;
+    do {
+        for (int i = 0; i < BATCH; ++i) step();
+        calls += BATCH;
+        now = Clock::now();
+    } while (now < end);
+    return std::chrono::duration<double, std::nano>(now - start).count() / calls;
+}
+
 // Nanoseconds per game tick: the round in play at detail 1 with both bombs walking in circles
 // in their home rooms, the clock moving on by `stepMillis` every tick.
 double tickNanoseconds(double seconds, int stepMillis)
@@ -186,21 +205,22 @@ double tickNanoseconds(double seconds, int stepMillis)
     }
     int millis = 1000;
     setGameClock([&millis] { return millis; });
-    constexpr int BATCH = 1000;
-    const auto start = Clock::now();
-    const auto end = start + std::chrono::duration<double>(seconds);
-    long ticks = 0;
-    auto now = start;
-    do {
-        for (int i = 0; i < BATCH; ++i) {
-            millis += stepMillis;
-            gameTick(static_cast<float>(stepMillis));
-        }
-        ticks += BATCH;
-        now = Clock::now();
-    } while (now < end);
+    const double ns = nanosecondsPerCall(seconds, [&millis, stepMillis] {
+        millis += stepMillis;
+        gameTick(static_cast<float>(stepMillis));
+    });
     prepareGame();  // the clock stands still again
-    return std::chrono::duration<double, std::nano>(now - start).count() / ticks;
+    return ns;
+}
+
+// Nanoseconds per controller pump with no controller connected, as every tick pays it; -1 when
+// SDL cannot start here (the game then pumps nothing).
+double padPumpNanoseconds(double seconds)
+{
+    if (!startGamepads()) return -1;
+    const double ns = nanosecondsPerCall(seconds, pumpGamepads);
+    stopGamepads();
+    return ns;
 }
 
 void openWindows()
@@ -314,20 +334,34 @@ int main(int argc, char** argv)
         tearDownScene();
         return 0;
     }
-    std::vector<double> tickNs;
-    for (int run = 0; run < settings.runs; ++run) tickNs.push_back(tickNanoseconds(settings.seconds / 2, 4));
+    // One window's frame in play at detail 1, when that scene was timed: the yardstick of the
+    // per-tick costs below.
     const auto play = std::find(settings.scenes.begin(), settings.scenes.end(), Scene::Play1);
-    std::printf("\ngame tick (bombs walking, 4 ms steps): %.0f ns median (min %.0f, max %.0f)",
-                median(tickNs), *std::min_element(tickNs.begin(), tickNs.end()),
-                *std::max_element(tickNs.begin(), tickNs.end()));
+    double frameNs = 0;
     if (play != settings.scenes.end()) {
         const Series& s = cached[play - settings.scenes.begin()].fps.empty()
                               ? plain[play - settings.scenes.begin()]
                               : cached[play - settings.scenes.begin()];
-        const double frameNs = 1e9 / median(s.fps);
-        std::printf(", %.3f%% of one window's frame in play at detail 1", 100.0 * median(tickNs) / frameNs);
+        frameNs = 1e9 / median(s.fps);
     }
+    const auto printCost = [frameNs](const char* what, const std::vector<double>& ns) {
+        std::printf("%s: %.0f ns median (min %.0f, max %.0f)", what, median(ns),
+                    *std::min_element(ns.begin(), ns.end()), *std::max_element(ns.begin(), ns.end()));
+        if (frameNs > 0)
+            std::printf(", %.3f%% of one window's frame in play at detail 1", 100.0 * median(ns) / frameNs);
+        std::printf("\n");
+    };
+
+    std::vector<double> tickNs;
+    for (int run = 0; run < settings.runs; ++run) tickNs.push_back(tickNanoseconds(settings.seconds / 2, 4));
     std::printf("\n");
+    printCost("game tick (bombs walking, 4 ms steps)", tickNs);
+    std::vector<double> pumpNs;
+    for (int run = 0; run < settings.runs; ++run) pumpNs.push_back(padPumpNanoseconds(settings.seconds / 2));
+    if (*std::min_element(pumpNs.begin(), pumpNs.end()) < 0)
+        std::printf("controller pump: SDL cannot start here, so the game pumps nothing\n");
+    else
+        printCost("controller pump (no controller connected)", pumpNs);
     tearDownScene();
     return 0;
 }

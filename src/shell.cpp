@@ -7,13 +7,19 @@
 #include "bomb.h"
 #include "clock.h"
 #include "floorimage.h"
+#include "gamepad.h"
 #include "glutil.h"
+#include "input.h"
 #include "options.h"
 #include "sound.h"
 #include "tick.h"
 #include "view.h"
 #include "warmup.h"
 #include "world.h"
+
+static_assert(SPECIAL_LEFT == GLUT_KEY_LEFT && SPECIAL_UP == GLUT_KEY_UP &&
+                  SPECIAL_RIGHT == GLUT_KEY_RIGHT && SPECIAL_DOWN == GLUT_KEY_DOWN,
+              "the table of player actions knows GLUT's arrow codes");
 
 namespace {
 
@@ -56,6 +62,7 @@ int kablorMain(int argc, char** argv)
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     setOptions(argc, argv);
     setPlayer(choosePlayer());
+    startGamepads();
     leftWindow = openWindow(0, leftDraw, leftReshape);
 #ifdef KABLOR_SANITIZE
     keepDriverLoaded();
@@ -128,6 +135,7 @@ void idle()
     static int lastTime = 0;
     const int now = gameClock();
     reapPlayers();
+    pumpGamepads();
     playInterval(lastTime, now);
     redisplayBoth();
     lastTime = now;
@@ -135,95 +143,26 @@ void idle()
 
 void key(unsigned char character, int, int)
 {
-    switch (character) {
-    case 'w': case 'W':
-        stopWalk(leftBomb);
-        startWalk(leftBomb, MOTION_FORWARD);
-        break;
-    case 's': case 'S':
-        stopWalk(leftBomb);
-        startWalk(leftBomb, MOTION_BACKWARD);
-        break;
-    case 'a': case 'A':
-        stopTurn(leftBomb);
-        startTurn(leftBomb, MOTION_LEFT);
-        break;
-    case 'd': case 'D':
-        stopTurn(leftBomb);
-        startTurn(leftBomb, MOTION_RIGHT);
-        break;
-    case 'q': case 'Q':
-        useBombObject(leftBomb);
-        break;
-    case '\\':
-        useBombObject(rightBomb);
-        break;
-    case '+': case '=':
-        if (thisGame.detailLevel < 2) thisGame.detailLevel++;
-        break;
-    case '-': case '_':
-        if (thisGame.detailLevel > 0) thisGame.detailLevel--;
-        break;
-    case 27:
+    if (character == 27) {
         playQuitSound(QUIT_SOUND_MILLIS);
         std::exit(0);
-    default:
-        break;
     }
+    pressInput(Device::Key, character);
     redisplayBoth();
 }
 
 void upKey(unsigned char character, int, int)
 {
-    switch (character) {
-    case 'w': case 'W': case 's': case 'S':
-        stopWalk(leftBomb);
-        break;
-    case 'a': case 'A': case 'd': case 'D':
-        stopTurn(leftBomb);
-        break;
-    default:
-        break;
-    }
+    releaseInput(Device::Key, character);
     redisplayBoth();
 }
 
 void special(int keyCode, int, int)
 {
-    switch (keyCode) {
-    case GLUT_KEY_UP:
-        stopWalk(rightBomb);
-        startWalk(rightBomb, MOTION_FORWARD);
-        break;
-    case GLUT_KEY_DOWN:
-        stopWalk(rightBomb);
-        startWalk(rightBomb, MOTION_BACKWARD);
-        break;
-    case GLUT_KEY_LEFT:
-        stopTurn(rightBomb);
-        startTurn(rightBomb, MOTION_LEFT);
-        break;
-    case GLUT_KEY_RIGHT:
-        stopTurn(rightBomb);
-        startTurn(rightBomb, MOTION_RIGHT);
-        break;
-    default:
-        return;
-    }
-    redisplayBoth();
+    if (pressInput(Device::SpecialKey, keyCode)) redisplayBoth();
 }
 
 void specialUp(int keyCode, int, int)
 {
-    switch (keyCode) {
-    case GLUT_KEY_UP: case GLUT_KEY_DOWN:
-        stopWalk(rightBomb);
-        break;
-    case GLUT_KEY_LEFT: case GLUT_KEY_RIGHT:
-        stopTurn(rightBomb);
-        break;
-    default:
-        return;
-    }
-    redisplayBoth();
+    if (releaseInput(Device::SpecialKey, keyCode)) redisplayBoth();
 }

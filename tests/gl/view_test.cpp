@@ -11,6 +11,7 @@
 #include "bomb.h"
 #include "gl_support.h"
 #include "glutil.h"
+#include "input.h"
 #include "object.h"
 #include "options.h"
 #include "shell.h"
@@ -199,12 +200,14 @@ struct Keyboard : ::testing::Test {
     void SetUp() override
     {
         resetGlState();
+        forgetHeldInputs();
         ASSERT_NE(leftBomb, nullptr);
         allStop(leftBomb);
         allStop(rightBomb);
     }
     void TearDown() override
     {
+        forgetHeldInputs();
         allStop(leftBomb);
         allStop(rightBomb);
         thisGame = saved;
@@ -221,17 +224,21 @@ TEST_F(Keyboard, HeldKeySteering)
     key('d', 0, 0);
     EXPECT_EQ(leftBomb->motion, MOTION_BACKWARD | MOTION_RIGHT);
     upKey('a', 0, 0);
-    EXPECT_EQ(leftBomb->motion, MOTION_BACKWARD) << "any turn release stops all turning";
+    EXPECT_EQ(leftBomb->motion, MOTION_BACKWARD | MOTION_RIGHT) << "D is still held";
+    upKey('d', 0, 0);
+    EXPECT_EQ(leftBomb->motion, MOTION_BACKWARD);
     upKey('s', 0, 0);
+    EXPECT_EQ(leftBomb->motion, MOTION_FORWARD) << "W is still held";
+    upKey('w', 0, 0);
     EXPECT_EQ(leftBomb->motion, 0);
 
     special(GLUT_KEY_UP, 0, 0);
     special(GLUT_KEY_LEFT, 0, 0);
     EXPECT_EQ(rightBomb->motion, MOTION_FORWARD | MOTION_LEFT);
-    specialUp(GLUT_KEY_RIGHT, 0, 0);
+    specialUp(GLUT_KEY_LEFT, 0, 0);
     EXPECT_EQ(rightBomb->motion, MOTION_FORWARD);
     special(GLUT_KEY_F1, 0, 0);
-    specialUp(GLUT_KEY_DOWN, 0, 0);
+    specialUp(GLUT_KEY_UP, 0, 0);
     EXPECT_EQ(rightBomb->motion, 0);
     EXPECT_EQ(leftBomb->motion, 0) << "the arrows never steer the left bomb";
 }

@@ -1,0 +1,205 @@
+#include "input.h"
+
+#include <bitset>
+#include <iterator>
+
+#include "bomb.h"
+#include "options.h"
+
+namespace {
+
+constexpr int PAD_PLAYER = -1;  // the player whose controller it is
+constexpr int ANY_PLAYER = -2;  // the detail level is both windows'
+
+// One physical input: a key (with its shifted character) or a controller input.
+struct Binding {
+    Device device;
+    int codes[2];
+    int player;
+    Action action;
+};
+
+const Binding bindings[] = {
+    {Device::Key, {'w', 'W'}, LEFT_PLAYER, Action::WalkForward},
+    {Device::Key, {'s', 'S'}, LEFT_PLAYER, Action::WalkBackward},
+    {Device::Key, {'a', 'A'}, LEFT_PLAYER, Action::TurnLeft},
+    {Device::Key, {'d', 'D'}, LEFT_PLAYER, Action::TurnRight},
+    {Device::Key, {'q', 'Q'}, LEFT_PLAYER, Action::Use},
+    {Device::Key, {'\\', '\\'}, RIGHT_PLAYER, Action::Use},
+    {Device::SpecialKey, {SPECIAL_UP, SPECIAL_UP}, RIGHT_PLAYER, Action::WalkForward},
+    {Device::SpecialKey, {SPECIAL_DOWN, SPECIAL_DOWN}, RIGHT_PLAYER, Action::WalkBackward},
+    {Device::SpecialKey, {SPECIAL_LEFT, SPECIAL_LEFT}, RIGHT_PLAYER, Action::TurnLeft},
+    {Device::SpecialKey, {SPECIAL_RIGHT, SPECIAL_RIGHT}, RIGHT_PLAYER, Action::TurnRight},
+    {Device::Key, {'-', '_'}, ANY_PLAYER, Action::DetailDown},
+    {Device::Key, {'+', '='}, ANY_PLAYER, Action::DetailUp},
+    {Device::Pad, {PAD_STICK_UP, PAD_DPAD_UP}, PAD_PLAYER, Action::WalkForward},
+    {Device::Pad, {PAD_STICK_DOWN, PAD_DPAD_DOWN}, PAD_PLAYER, Action::WalkBackward},
+    {Device::Pad, {PAD_STICK_LEFT, PAD_DPAD_LEFT}, PAD_PLAYER, Action::TurnLeft},
+    {Device::Pad, {PAD_STICK_RIGHT, PAD_DPAD_RIGHT}, PAD_PLAYER, Action::TurnRight},
+    {Device::Pad, {PAD_SOUTH, PAD_SOUTH}, PAD_PLAYER, Action::Use},
+    {Device::Pad, {PAD_LEFT_SHOULDER, PAD_LEFT_SHOULDER}, PAD_PLAYER, Action::DetailDown},
+    {Device::Pad, {PAD_RIGHT_SHOULDER, PAD_RIGHT_SHOULDER}, PAD_PLAYER, Action::DetailUp},
+};
+
+// What is held: one bit per (input, player). A key's two characters are one input (Shift+W
+// pressed, w released); the stick and the D-pad are two inputs of the same action.
+using Held = std::bitset<4 * std::size(bindings)>;
+Held held;
+
+Held bitOf(int row, int code, int player)
+{
+    const Binding& b = bindings[row];
+    // The stick's and the D-pad's are apart; a key's two characters are one.
+    const int input = b.device == Device::Pad && b.codes[1] == code ? 1 : 0;
+    return Held().set(static_cast<size_t>((2 * row + input) * 2 + player));
+}
+
+// The bits of every input that `player` holds for `action`.
+Held heldFor(int player, Action action)
+{
+    Held any;
+    for (int row = 0; row < static_cast<int>(std::size(bindings)); ++row) {
+        const Binding& b = bindings[row];
+        if (b.action != action) continue;
+        if (b.player != PAD_PLAYER && b.player != player) continue;
+        for (int code : b.codes) any |= held & bitOf(row, code, player);
+    }
+    return any;
+}
+
+Bomb* bombOf(int player)
+{
+    return player == LEFT_PLAYER ? leftBomb : rightBomb;
+}
+
+bool isWalk(Action a)
+{
+    return a == Action::WalkForward || a == Action::WalkBackward;
+}
+
+bool isMotion(Action a)
+{
+    return isWalk(a) || a == Action::TurnLeft || a == Action::TurnRight;
+}
+
+Action opposite(Action a)
+{
+    switch (a) {
+    case Action::WalkForward: return Action::WalkBackward;
+    case Action::WalkBackward: return Action::WalkForward;
+    case Action::TurnLeft: return Action::TurnRight;
+    case Action::TurnRight: return Action::TurnLeft;
+    default: return a;
+    }
+}
+
+int motionBits(Action a)
+{
+    switch (a) {
+    case Action::WalkForward: return MOTION_FORWARD;
+    case Action::WalkBackward: return MOTION_BACKWARD;
+    case Action::TurnLeft: return MOTION_LEFT;
+    case Action::TurnRight: return MOTION_RIGHT;
+    default: return 0;
+    }
+}
+
+// The bomb goes in the direction of `a` only, on that axis (walk or turn).
+void steer(int player, Action a)
+{
+    Bomb* bomb = bombOf(player);
+    if (!bomb) return;
+    if (isWalk(a)) {
+        stopWalk(bomb);
+        startWalk(bomb, motionBits(a));
+    } else {
+        stopTurn(bomb);
+        startTurn(bomb, motionBits(a));
+    }
+}
+
+void stopAxis(int player, Action a)
+{
+    Bomb* bomb = bombOf(player);
+    if (!bomb) return;
+    if (isWalk(a))
+        stopWalk(bomb);
+    else
+        stopTurn(bomb);
+}
+
+int find(Device device, int code)
+{
+    for (int row = 0; row < static_cast<int>(std::size(bindings)); ++row) {
+        const Binding& b = bindings[row];
+        if (b.device == device && (b.codes[0] == code || b.codes[1] == code)) return row;
+    }
+    return -1;
+}
+
+int playerOf(const Binding& b, int padPlayer)
+{
+    if (b.player == PAD_PLAYER) return padPlayer == RIGHT_PLAYER ? RIGHT_PLAYER : LEFT_PLAYER;
+    return b.player == RIGHT_PLAYER ? RIGHT_PLAYER : LEFT_PLAYER;
+}
+
+void release(int row, int code, int player)
+{
+    const Action action = bindings[row].action;
+    if (!isMotion(action)) return;
+    held &= ~bitOf(row, code, player);
+    if (heldFor(player, action).any()) return;  // another input still holds that direction
+    if (heldFor(player, opposite(action)).any())
+        steer(player, opposite(action));
+    else
+        stopAxis(player, action);
+}
+
+}  // namespace
+
+bool pressInput(Device device, int code, int padPlayer)
+{
+    const int row = find(device, code);
+    if (row < 0) return false;
+    const Binding& b = bindings[row];
+    const int player = playerOf(b, padPlayer);
+    switch (b.action) {
+    case Action::Use:
+        if (Bomb* bomb = bombOf(player)) useBombObject(bomb);
+        break;
+    case Action::DetailDown:
+        if (thisGame.detailLevel > 0) thisGame.detailLevel--;
+        break;
+    case Action::DetailUp:
+        if (thisGame.detailLevel < 2) thisGame.detailLevel++;
+        break;
+    default:
+        held |= bitOf(row, code, player);
+        steer(player, b.action);
+        break;
+    }
+    return true;
+}
+
+bool releaseInput(Device device, int code, int padPlayer)
+{
+    const int row = find(device, code);
+    if (row < 0) return false;
+    release(row, code, playerOf(bindings[row], padPlayer));
+    return true;
+}
+
+void releaseDevice(Device device, int player)
+{
+    for (int row = 0; row < static_cast<int>(std::size(bindings)); ++row) {
+        const Binding& b = bindings[row];
+        if (b.device != device) continue;
+        for (int code : b.codes)
+            if ((held & bitOf(row, code, player)).any()) release(row, code, player);
+    }
+}
+
+void forgetHeldInputs()
+{
+    held.reset();
+}
