@@ -206,7 +206,7 @@ int main(int argc, char** argv)
     if (settings.sound) setPlayer(choosePlayer());
     openWindow(0, leftWindow, leftReshape);
     openWindow(410, rightWindow, rightReshape);
-    if (settings.warmUp) warmUp();
+    if (settings.warmUp) warmUp(reshape);
     const double warmUpDone = msSince(start);
     // The windows' first events (mapping, the reshape that sets each projection), as the
     // game's main loop handles them before its first tick.

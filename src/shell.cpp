@@ -70,7 +70,7 @@ int kablorMain(int argc, char** argv)
     init();
     rightWindow = openWindow(410, rightDraw, rightReshape);
     init();
-    warmUp();
+    warmUp(reshape);
     glutIdleFunc(idle);
     glutMainLoop();
     return 0;

@@ -14,7 +14,6 @@
 #include "options.h"
 #include "random.h"
 #include "scissors.h"
-#include "shell.h"
 #include "view.h"
 #include "world.h"
 
@@ -107,7 +106,7 @@ void drawEverything(const View& view)
 
 }  // namespace
 
-void warmUp()
+void warmUp(void (*setProjection)(int width, int height))
 {
     const GameRandomState sequence = saveGameRandom();
     unsigned short flicker[3];
@@ -123,7 +122,7 @@ void warmUp()
         glutSetWindow(*view->window);
         // The projection that the window's first reshape will set: without it nearly
         // everything falls outside the view, and the driver prepares nothing for filling it.
-        reshape(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
+        setProjection(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
         for (int level = 0; level <= 2; ++level) {
             thisGame.detailLevel = level;
             lightsFor(level);

@@ -4,6 +4,7 @@
 #pragma once
 
 // Draws the game's states once into each window's back buffer without showing them, and puts
-// the world, the random sequence and the explosion back as they were. Call once, after init()
-// has run for both windows and before the main loop.
-void warmUp();
+// the world and the random sequences back as they were. Call once, after init() has run for
+// both windows and before the main loop; `setProjection` is the windows' reshape, which sets the
+// projection that the first frame will have.
+void warmUp(void (*setProjection)(int width, int height));

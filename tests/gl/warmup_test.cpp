@@ -91,7 +91,7 @@ TEST_F(WarmUp, LeavesTheGameAsItFoundIt)
         thisGame.detailLevel = detail;
         srand48(99);
         const Snapshot before = take();
-        warmUp();
+        warmUp(reshape);
         const Snapshot after = take();
         EXPECT_EQ(after.randCalls, before.randCalls) << "detail " << detail;
         EXPECT_EQ(std::memcmp(after.nextRand, before.nextRand, sizeof before.nextRand), 0);
@@ -110,7 +110,7 @@ TEST_F(WarmUp, TheNextFrameIsUnchanged)
         // The view circle starts from the camera of the frame before: the first frame settles it.
         leftFrame();
         const std::vector<unsigned char> without = leftFrame();
-        warmUp();
+        warmUp(reshape);
         EXPECT_EQ(leftFrame(), without) << "detail " << detail;
     }
 }
