@@ -24,6 +24,10 @@ namespace {
 struct WarmUp : KeyboardWorld {
     int savedLeft = leftWindow;
     int savedRight = rightWindow;
+    // The world that the test window's init() made, put back after the test's own.
+    Maze* savedMaze = maze;
+    Bomb* savedLeftBomb = leftBomb;
+    Bomb* savedRightBomb = rightBomb;
     std::vector<unsigned char> frame;
 
     void SetUp() override
@@ -41,6 +45,9 @@ struct WarmUp : KeyboardWorld {
         glutSetWindow(testWindow());
         resetGlState();
         KeyboardWorld::TearDown();
+        maze = savedMaze;
+        leftBomb = savedLeftBomb;
+        rightBomb = savedRightBomb;
     }
     // The left view's frame from its start point, as the display callback draws it.
     std::vector<unsigned char> leftFrame()
