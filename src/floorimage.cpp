@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <functional>
 #include <new>
 
 #include "options.h"
@@ -21,7 +22,17 @@ int floorSide(long size)
     return side > 0x7fff ? 0x7fff : static_cast<int>(side);
 }
 
-int makeFloorImage()
+bool textureSideAccepted(int side)
+{
+    if (side <= 0) return false;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_PROXY_TEXTURE_2D, 0, 3, side, side, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    GLint width = 0;
+    glGetTexLevelParameteriv(GL_PROXY_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    return width != 0;
+}
+
+int makeFloorImage(const std::function<bool(int)>& sideAccepted)
 {
     // Opened without blocking so that a pipe with no writer cannot hang the game; only a
     // regular file can hold an image.
@@ -33,6 +44,12 @@ int makeFloorImage()
         return 0;
     }
     const int side = floorSide(static_cast<long>(st.st_size));
+    // A side the GL would refuse leaves the floor untextured: nothing is allocated or read for
+    // it (a file of gigabytes named by mistake costs nothing).
+    if (side > 0 && sideAccepted && !sideAccepted(side)) {
+        close(fd);
+        return 0;
+    }
     const size_t used = static_cast<size_t>(side) * static_cast<size_t>(side) * 3;
     unsigned char* image = side > 0 ? new (std::nothrow) unsigned char[used]() : nullptr;
     if (!image) {
@@ -55,13 +72,8 @@ int makeFloorImage()
 void uploadFloorTexture(int patternSize)
 {
     if (!checkImage || patternSize <= 0) return;
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // A side the GL cannot take leaves the floor untextured instead of raising an error.
-    glTexImage2D(GL_PROXY_TEXTURE_2D, 0, 3, patternSize, patternSize, 0, GL_RGB, GL_UNSIGNED_BYTE,
-                 nullptr);
-    GLint width = 0;
-    glGetTexLevelParameteriv(GL_PROXY_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
-    if (width == 0) return;
+    if (!textureSideAccepted(patternSize)) return;
     glTexImage2D(GL_TEXTURE_2D, 0, 3, patternSize, patternSize, 0, GL_RGB, GL_UNSIGNED_BYTE,
                  checkImage);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

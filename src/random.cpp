@@ -73,3 +73,23 @@ long gameRandCalls()
 {
     return generator.calls;
 }
+
+static_assert(sizeof(GameRandomState::state) == DEGREE * sizeof(std::int32_t), "the whole state");
+
+GameRandomState saveGameRandom()
+{
+    GameRandomState saved{};
+    for (int i = 0; i < DEGREE; ++i) saved.state[i] = generator.state[i];
+    saved.front = generator.front;
+    saved.rear = generator.rear;
+    saved.calls = generator.calls;
+    return saved;
+}
+
+void restoreGameRandom(const GameRandomState& saved)
+{
+    for (int i = 0; i < DEGREE; ++i) generator.state[i] = saved.state[i];
+    generator.front = saved.front;
+    generator.rear = saved.rear;
+    generator.calls = saved.calls;
+}

@@ -3,6 +3,8 @@
 // library's lock, and counts its draws so tests can check how many each step takes.
 #pragma once
 
+#include <cstdint>
+
 constexpr int GAME_RAND_MAX = 2147483647;
 
 void gameSrand(unsigned int seed);
@@ -11,3 +13,14 @@ int gameRand();
 double randomFraction();
 // Draws taken since start-up; only tests read it.
 long gameRandCalls();
+
+// The whole state of the sequence, so that work which must leave it untouched (the start-up
+// warm-up) can put it back afterwards.
+struct GameRandomState {
+    std::int32_t state[31];
+    int front;
+    int rear;
+    long calls;
+};
+GameRandomState saveGameRandom();
+void restoreGameRandom(const GameRandomState& saved);

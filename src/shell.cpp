@@ -14,6 +14,7 @@
 #include "sound.h"
 #include "tick.h"
 #include "view.h"
+#include "warmup.h"
 #include "world.h"
 
 static_assert(SPECIAL_LEFT == GLUT_KEY_LEFT && SPECIAL_UP == GLUT_KEY_UP &&
@@ -69,6 +70,7 @@ int kablorMain(int argc, char** argv)
     init();
     rightWindow = openWindow(410, rightDraw, rightReshape);
     init();
+    warmUp(reshape);
     glutIdleFunc(idle);
     glutMainLoop();
     return 0;
@@ -91,7 +93,7 @@ void init()
     glDepthFunc(GL_LESS);
     if (!called) {
         createWorld();
-        patternSize = makeFloorImage();
+        patternSize = makeFloorImage(textureSideAccepted);
         called = 1;
     }
     uploadFloorTexture(patternSize);

@@ -77,6 +77,39 @@ TEST_F(FloorFiles, UnreadableFilesGiveNoImage)
     }
 }
 
+// Peak resident memory of the test process, in kB.
+long peakResidentKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+// A sparse file of several gigabytes (a video named by mistake): the side is asked about first,
+// and a refused side costs neither memory nor reading; an accepted one is read as before.
+TEST_F(FloorFiles, RefusedSideIsNeitherAllocatedNorRead)
+{
+    const std::string huge = dir + "/huge.raw";
+    ASSERT_EQ(truncate(file("huge.raw", 0).c_str(), 3L * 1024 * 1024 * 1024), 0);
+    std::strcpy(thisGame.floorFile, huge.c_str());
+    int asked = 0;
+    const long peakBefore = peakResidentKb();
+    const int before = openFiles();
+    EXPECT_EQ(makeFloorImage([&](int side) { asked = side; return side <= 16384; }), 0);
+    EXPECT_EQ(asked, floorSide(3L * 1024 * 1024 * 1024));
+    EXPECT_LT(peakResidentKb() - peakBefore, 16 * 1024) << "no gigabytes zeroed or read";
+    EXPECT_EQ(openFiles(), before);
+
+    std::strcpy(thisGame.floorFile, file("small.raw", 12).c_str());
+    asked = 0;
+    EXPECT_EQ(makeFloorImage([&](int side) { asked = side; return true; }), 2);
+    EXPECT_EQ(asked, 2);
+    ASSERT_NE(checkImage, nullptr);
+    EXPECT_EQ(checkImage[11], 11);
+}
+
 TEST(FloorSide, WholeSquareRoot)
 {
     EXPECT_EQ(floorSide(3L * 4096 * 4096), 4096);
