@@ -85,18 +85,23 @@ void init()
     glLightfv(GL_LIGHT1, GL_POSITION, infLightPos);
     glLightfv(GL_LIGHT1, GL_DIFFUSE, white);
     glLightfv(GL_LIGHT1, GL_SPECULAR, white);
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_NORMALIZE);
-    glDepthFunc(GL_LESS);
+    enableDrawingState();
     if (!called) {
         createWorld();
         patternSize = makeFloorImage(textureSideAccepted);
         called = 1;
     }
     uploadFloorTexture(patternSize);
+}
+
+void enableDrawingState()
+{
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_NORMALIZE);
+    glDepthFunc(GL_LESS);
 }
 
 double frustumHalfHeight(int width, int height)

@@ -4,6 +4,9 @@
 
 int kablorMain(int argc, char** argv);
 void init();
+// The switches every window draws with: back faces culled, lighting with light 0, the depth test
+// and normalised normals.
+void enableDrawingState();
 void reshape(int width, int height);
 void leftReshape(int width, int height);
 void rightReshape(int width, int height);

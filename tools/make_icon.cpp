@@ -20,6 +20,7 @@
 #include "bomb.h"
 #include "clock.h"
 #include "options.h"
+#include "shell.h"
 
 namespace {
 
@@ -134,12 +135,7 @@ int main(int argc, char** argv)
     // does not burn down between the two drawings.
     thisGame.detailLevel = 2;
     setGameClock([] { return 0; });
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_NORMALIZE);
-    glDepthFunc(GL_LESS);
+    enableDrawingState();
 
     const std::vector<unsigned char> onBlack = drawOn(0.0f, side);
     const std::vector<unsigned char> onWhite = drawOn(1.0f, side);
