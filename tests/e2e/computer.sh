@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # With "-p 0" the computer drives both bombs: they walk the maze by themselves, a round ends in
 # an explosion ("ka-boom.aiff"), and the survivor's score in the top-left corner of its window
-# goes from 000 to 001 when the next round starts. Sound players are reaped as they finish.
+# goes from 000 to 001 when the next round starts (after a draw, the next round is played).
+# Sound players are reaped as they finish.
 source "$(dirname "$0")/lib/common.sh" "$@"
 
 EXPLOSION_WAIT=80   # seconds; a first round between two computer players takes 25 s at the
@@ -36,63 +37,87 @@ done
 # after its bomb had moved, the other bomb's use key ("q" for the left, backslash for the
 # right) sets off the detonator it carries: it blows itself up.
 IDLE=5
-declare -A moved=() still_since=()
-nudged=""
-capture "$LEFT_WIN" watch-left.png
-capture "$RIGHT_WIN" watch-right.png
-until grep -q 'ka-boom.aiff$' "$CUES"; do
-    alive "$GAME_PID" || fail "the game ended before any explosion"
-    [ $((SECONDS - started)) -lt "$EXPLOSION_WAIT" ] ||
-        fail "no explosion within $EXPLOSION_WAIT s of a computer-only game (cues: $(tr '\n' ' ' <"$CUES"))"
-    sleep 1
-    for side in left right; do
-        [ "$side" = left ] && window=$LEFT_WIN || window=$RIGHT_WIN
-        capture "$window" watch-now.png
-        changed "watch-$side.png" watch-now.png
-        mv watch-now.png "watch-$side.png"
-        if [ "$CHANGED" -gt 50 ]; then
-            moved[$side]=1
-            still_since[$side]=$SECONDS
-        fi
-    done
-    if [ -z "$nudged" ]; then
+booms() { grep -c 'ka-boom.aiff$' "$CUES" || true; }
+
+# await_explosion: plays on until the next "ka-boom.aiff" cue, nudging an idle round along.
+await_explosion() {
+    local before round_start=$SECONDS side window key nudged=""
+    local -A moved=() still_since=()
+    before=$(booms)
+    capture "$LEFT_WIN" watch-left.png
+    capture "$RIGHT_WIN" watch-right.png
+    while [ "$(booms)" -le "$before" ]; do
+        alive "$GAME_PID" || fail "the game ended before the explosion of round $ROUND"
+        [ $((SECONDS - round_start)) -lt "$EXPLOSION_WAIT" ] ||
+            fail "no explosion within $EXPLOSION_WAIT s of round $ROUND of a computer-only game (cues: $(tr '\n' ' ' <"$CUES"))"
+        sleep 1
+        for side in left right; do
+            [ "$side" = left ] && window=$LEFT_WIN || window=$RIGHT_WIN
+            capture "$window" watch-now.png
+            changed "watch-$side.png" watch-now.png
+            mv watch-now.png "watch-$side.png"
+            if [ "$CHANGED" -gt 50 ]; then
+                moved[$side]=1
+                still_since[$side]=$SECONDS
+            fi
+        done
+        [ -z "$nudged" ] || continue
         for side in left right; do
             if [ -n "${moved[$side]:-}" ] && [ $((SECONDS - still_since[$side])) -ge "$IDLE" ]; then
                 if [ "$side" = left ]; then key=backslash; else key=q; fi
-                note "the $side bomb stands idle after $((SECONDS - started)) s: \"$key\" to set off the other's detonator"
+                note "the $side bomb stands idle after $((SECONDS - round_start)) s: \"$key\" to set off the other's detonator"
                 tap_key "$LEFT_WIN" "$key"
                 nudged=1
                 break
             fi
         done
-    fi
-done
-boom=$SECONDS
-note "explosion after $((boom - started)) s"
-explosion=$(grep 'ka-boom.aiff$' "$CUES" | head -n 1)
-[ -r "$explosion" ] || fail "the explosion cue \"$explosion\" does not name a readable file"
+    done
+    note "round $ROUND: explosion after $((SECONDS - round_start)) s"
+}
 
-# A score changes when the new round starts; it must stay changed (not an item passing by).
-seen=""
-while :; do
-    alive "$GAME_PID" || fail "the game ended after the explosion"
-    digits "$LEFT_WIN" "$LEFT_DIGITS" left-now.png
-    changed left-000.png left-now.png 50%
-    left_changed=$CHANGED
-    digits "$RIGHT_WIN" "$RIGHT_DIGITS" right-now.png
-    changed right-000.png right-now.png 50%
-    right_changed=$CHANGED
-    if [ "$left_changed" -gt 20 ] || [ "$right_changed" -gt 20 ]; then
-        [ -n "$seen" ] && break
-        seen=1
-    else
-        seen=""
-    fi
-    [ $((SECONDS - boom)) -lt "$SCORE_WAIT" ] ||
-        fail "no score changed within $SCORE_WAIT s of the explosion (cues: $(tr '\n' ' ' <"$CUES"))"
-    sleep 0.3
+# A score changes when the new round starts; it must stay changed (not an item passing by). The
+# surviving bomb may walk into the bubble before the explosion ends: both blown up is a draw,
+# nobody scores, and the next round is played. Sets SCORED when a score changed.
+await_score() {
+    local boom=$SECONDS booms_before=$1 seen=""
+    SCORED=""
+    while :; do
+        alive "$GAME_PID" || fail "the game ended after the explosion"
+        if [ "$(booms)" -ge $((booms_before + 2)) ]; then
+            note "round $ROUND: both bombs blew up, a draw"
+            return
+        fi
+        digits "$LEFT_WIN" "$LEFT_DIGITS" left-now.png
+        changed left-000.png left-now.png 50%
+        left_changed=$CHANGED
+        digits "$RIGHT_WIN" "$RIGHT_DIGITS" right-now.png
+        changed right-000.png right-now.png 50%
+        right_changed=$CHANGED
+        if [ "$left_changed" -gt 20 ] || [ "$right_changed" -gt 20 ]; then
+            if [ -n "$seen" ]; then
+                SCORED=1
+                note "score changed $((SECONDS - boom)) s after the explosion (digit pixels changed: left $left_changed, right $right_changed)"
+                return
+            fi
+            seen=1
+        else
+            seen=""
+        fi
+        [ $((SECONDS - boom)) -lt "$SCORE_WAIT" ] ||
+            fail "no score changed within $SCORE_WAIT s of the explosion (cues: $(tr '\n' ' ' <"$CUES"))"
+        sleep 0.3
+    done
+}
+
+for ROUND in 1 2 3; do
+    booms_before=$(booms)
+    await_explosion
+    explosion=$(grep 'ka-boom.aiff$' "$CUES" | head -n 1)
+    [ -r "$explosion" ] || fail "the explosion cue \"$explosion\" does not name a readable file"
+    await_score "$booms_before"
+    [ -z "$SCORED" ] || break
 done
-note "score changed $((SECONDS - boom)) s after the explosion (digit pixels changed: left $left_changed, right $right_changed)"
+[ -n "$SCORED" ] || fail "three rounds in a row ended in a draw"
 
 # The computer players' sound players were reaped as they finished.
 ps -o stat= --ppid "$GAME_PID" | grep -q '^ *Z' && fail "finished sound players left as zombies"
