@@ -41,7 +41,6 @@ constexpr std::array<FuseBend, 5> fuseBends{{
 
 constexpr int fuseSegments = fuseBends.back().endSegment;
 
-
 // Chooses the outer flame's blend: a faint glow (0) or a bright one (1); drawn again at random
 // after every fuse drawing.
 unsigned char flash = 0;

@@ -23,7 +23,6 @@ constexpr double PI = 3.14159265358979323846;
 // The tilt of the streams grows by this many radians times the generation squared.
 constexpr double SPREAD_PER_GENERATION_SQUARED = 0.4 * PI / 180.0;
 constexpr double RADIUS_STEP = 0.25;
-
 constexpr GLfloat STREAM_POINT_SIZE = 1.0f;
 constexpr GLfloat SPARK_POINT_SIZE = 1.5f;
 constexpr GLfloat STREAM_SHININESS = 100.0f;

@@ -59,15 +59,20 @@ Frame frameView(View& view)
     return f;
 }
 
-void drawView(View& view)
+void lightFor(int detailLevel)
 {
-    if (thisGame.detailLevel == 2) {
+    if (detailLevel == 2) {
         glEnable(GL_LIGHT0);
         glDisable(GL_LIGHT1);
     } else {
         glEnable(GL_LIGHT1);
         glDisable(GL_LIGHT0);
     }
+}
+
+void drawView(View& view)
+{
+    lightFor(thisGame.detailLevel);
     const Frame f = frameView(view);
     glutSetWindow(*view.window);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

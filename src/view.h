@@ -31,6 +31,9 @@ struct Frame {
 };
 Frame frameView(View& view);
 
+// Switches on the light of a detail level: light 0 for smooth shading (2), light 1 below it.
+void lightFor(int detailLevel);
+
 // Draws one frame of the view into its window and swaps buffers.
 void drawView(View& view);
 

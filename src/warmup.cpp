@@ -40,18 +40,6 @@ constexpr float AHEAD = 20.0f;
 constexpr long FLICKER_SEED = 1;
 constexpr int BOMB_DRAWINGS = 4;
 
-void lightsFor(int detailLevel)
-{
-    // As the view sets them for each frame.
-    if (detailLevel == 2) {
-        glEnable(GL_LIGHT0);
-        glDisable(GL_LIGHT1);
-    } else {
-        glEnable(GL_LIGHT1);
-        glDisable(GL_LIGHT0);
-    }
-}
-
 void drawItem(Object* item, float x, float z)
 {
     if (!item) return;
@@ -125,7 +113,7 @@ void warmUp(void (*setProjection)(int width, int height))
         setProjection(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
         for (int level = 0; level <= 2; ++level) {
             thisGame.detailLevel = level;
-            lightsFor(level);
+            lightFor(level);
             drawEverything(*view);
         }
         // The first swaps of a window set up its buffers for showing; they show a cleared
