@@ -1,0 +1,226 @@
+// The duel tool: the computer against the computer, round after round, with no display. It runs
+// the game's real tick on a game clock that moves a fixed step each tick, from a fixed seed, and
+// stands in for the two windows' drawings where the game's logic hangs on them: each tick both
+// bombs are drawn in view twice (so lit fuses burn) and a running explosion is drawn twice (so
+// it grows at its own pace and ends at full size). Prints per round the winner, each bomb's
+// corner and the length of its planned route (rooms to the other player's detonator), then the
+// scores, the wins by corner and the mean route length from each corner.
+//
+//   kablor_duel [--rounds N] [--seed S] [--step MS] [--difficulty EASY|HARD] [--quiet]
+//
+// The same seed plays the same mazes and item layouts in every build, since no drawing takes
+// from the game's random sequence here.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "ai.h"
+#include "bomb.h"
+#include "clock.h"
+#include "explosion.h"
+#include "maze.h"
+#include "object.h"
+#include "objectowner.h"
+#include "options.h"
+#include "random.h"
+#include "sound.h"
+#include "tick.h"
+#include "world.h"
+
+namespace {
+
+struct Settings {
+    int rounds = 60;
+    unsigned int seed = 20261213;
+    int step = 4;
+    int difficulty = 2;
+    bool quiet = false;
+};
+
+[[noreturn]] void usage(const char* name)
+{
+    std::fprintf(stderr, "usage: %s [--rounds N] [--seed S] [--step MS] [--difficulty EASY|HARD] [--quiet]\n",
+                 name);
+    std::exit(2);
+}
+
+Settings parse(int argc, char** argv)
+{
+    Settings s;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--rounds" && hasValue) {
+            s.rounds = std::atoi(argv[++i]);
+            if (s.rounds < 1) usage(argv[0]);
+        } else if (arg == "--seed" && hasValue) {
+            s.seed = static_cast<unsigned int>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (arg == "--step" && hasValue) {
+            s.step = std::atoi(argv[++i]);
+            if (s.step < 1 || s.step > MAX_TICK_MILLIS) usage(argv[0]);
+        } else if (arg == "--difficulty" && hasValue) {
+            s.difficulty = std::strcmp(argv[++i], "HARD") == 0 ? 2 : 0;
+        } else if (arg == "--quiet") {
+            s.quiet = true;
+        } else {
+            usage(argv[0]);
+        }
+    }
+    return s;
+}
+
+Explosion* findExplosion()
+{
+    for (Object* o = maze->head; o; o = o->next)
+        if (o->type == EXPLOSION) return static_cast<Explosion*>(o);
+    return nullptr;
+}
+
+// One drawing of a window, as far as the game's logic sees it: both bombs drawn in view, and a
+// running explosion drawn (a growth step adds a quarter to its radius; past full size it ends).
+void drawWindow(int now)
+{
+    burnWhileDrawn(rightBomb, true);
+    burnWhileDrawn(leftBomb, true);
+    if (Explosion* explosion = findExplosion()) {
+        if (explosionGrows(explosion, now)) explosion->radius += 0.25f;
+        if (explosion->radius > EXPLOSION_FULL_RADIUS) destroyObject(explosion);
+    }
+}
+
+int routeLength(const Bomb* bomb)
+{
+    int rooms = 0;
+    for (const PathNode* node = bomb->path; node; node = node->next) ++rooms;
+    return rooms;
+}
+
+// The corner a bomb starts the round in: 0 for room (0, 0), 1 for the far corner.
+int cornerOf(const Bomb* bomb)
+{
+    return bomb->homeX < 100.0f ? 0 : 1;
+}
+
+struct Round {
+    int leftCorner, rightCorner;
+    int leftRoute, rightRoute;
+};
+
+Round roundStart()
+{
+    return {cornerOf(leftBomb), cornerOf(rightBomb), routeLength(leftBomb), routeLength(rightBomb)};
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const Settings settings = parse(argc, argv);
+    int millis = 0;
+    setGameClock([&millis] { return millis; });
+    setCueSink([](const char*) {});
+    thisGame.players = 0;
+    thisGame.leftDifficulty = thisGame.rightDifficulty = settings.difficulty;
+    createWorld();
+
+    // The first round again from the fixed seed.
+    gameSrand(settings.seed);
+    srand48(settings.seed);
+    BuildMaze(maze);
+    ReplaceObjects(maze);
+    for (Bomb* bomb : {leftBomb, rightBomb}) {
+        resetAI(bomb);
+        bomb->path = BombAISearch(maze, bomb);
+    }
+
+    const char* cornerName[] = {"(0,0)", "(15,15)"};
+    int leftWins = 0, rightWins = 0, neither = 0, unfinished = 0;
+    int winsFromCorner[2] = {0, 0};
+    long routeSum[2] = {0, 0};
+    int routeCount[2] = {0, 0};
+    long playerRouteSum[2] = {0, 0};  // left, right
+    int shorterWon = 0, routesDiffered = 0;
+    const int roundLimitMillis = 10 * 60 * 1000;
+
+    if (!settings.quiet)
+        std::printf("round  winner  left from  route  right from  route  seconds\n");
+    for (int round = 1; round <= settings.rounds; ++round) {
+        const Round r = roundStart();
+        routeSum[r.leftCorner] += r.leftRoute;
+        routeSum[r.rightCorner] += r.rightRoute;
+        ++routeCount[r.leftCorner];
+        ++routeCount[r.rightCorner];
+        playerRouteSum[0] += r.leftRoute;
+        playerRouteSum[1] += r.rightRoute;
+
+        const int startMillis = millis;
+        const int leftBefore = lScore, rightBefore = rScore;
+        bool done = false;
+        while (!done && millis - startMillis < roundLimitMillis) {
+            const int from = millis;
+            millis += settings.step;
+            const float heightBefore = currentWallHeight;
+            const unsigned char resetBefore = inReset;
+            playInterval(from, millis);
+            drawWindow(millis);
+            drawWindow(millis);
+            done = resetBefore && heightBefore < 0.0f && currentWallHeight >= 0.0f;
+        }
+        const char* winner = "neither";
+        if (!done) {
+            winner = "unfinished";
+            ++unfinished;
+        } else if (lScore > leftBefore) {
+            winner = "left";
+            ++leftWins;
+            ++winsFromCorner[r.leftCorner];
+        } else if (rScore > rightBefore) {
+            winner = "right";
+            ++rightWins;
+            ++winsFromCorner[r.rightCorner];
+        } else {
+            ++neither;
+        }
+        if (done && r.leftRoute != r.rightRoute) {
+            ++routesDiffered;
+            const bool leftShorter = r.leftRoute < r.rightRoute;
+            if ((leftShorter && lScore > leftBefore) || (!leftShorter && rScore > rightBefore))
+                ++shorterWon;
+        }
+        if (!settings.quiet)
+            std::printf("%5d  %-7s  %-9s  %5d  %-10s  %5d  %7.1f\n", round, winner,
+                        cornerName[r.leftCorner], r.leftRoute, cornerName[r.rightCorner],
+                        r.rightRoute, (millis - startMillis) / 1000.0);
+        if (!done) break;
+        // Let the walls rise before the next round starts.
+        while (currentWallHeight != 8.0f) {
+            const int from = millis;
+            millis += settings.step;
+            playInterval(from, millis);
+            drawWindow(millis);
+            drawWindow(millis);
+        }
+    }
+
+    const int played = leftWins + rightWins + neither;
+    std::printf("\nseed %u, %s, %d ms of game clock per tick, %d rounds played%s\n", settings.seed,
+                settings.difficulty == 2 ? "HARD" : "EASY", settings.step, played,
+                unfinished ? " (the last one unfinished)" : "");
+    std::printf("score: left %d, right %d, neither %d (left won %.0f%% of the rounds won)\n",
+                leftWins, rightWins, neither,
+                leftWins + rightWins ? 100.0 * leftWins / (leftWins + rightWins) : 0.0);
+    std::printf("wins by the corner the winner started in: (0,0) %d, (15,15) %d\n",
+                winsFromCorner[0], winsFromCorner[1]);
+    for (int corner = 0; corner < 2; ++corner)
+        std::printf("mean route from %-8s %6.1f rooms over %d starts\n", cornerName[corner],
+                    routeCount[corner] ? static_cast<double>(routeSum[corner]) / routeCount[corner] : 0.0,
+                    routeCount[corner]);
+    const int rounds = routeCount[0] + routeCount[1] > 0 ? (routeCount[0] + routeCount[1]) / 2 : 1;
+    std::printf("mean route of the left player %.1f rooms, of the right player %.1f rooms\n",
+                static_cast<double>(playerRouteSum[0]) / rounds,
+                static_cast<double>(playerRouteSum[1]) / rounds);
+    std::printf("the shorter route won %d of the %d finished rounds whose routes differed\n",
+                shorterWon, routesDiffered);
+    return unfinished ? 1 : 0;
+}
