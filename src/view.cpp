@@ -16,6 +16,7 @@ int rightWindow = 0;
 namespace {
 constexpr float nearPlane = 5.0f;
 constexpr float farPlane = 282.8f;
+constexpr double PI = 3.141592653589793;
 }  // namespace
 
 View leftView{&leftWindow, &leftBomb, &lCameraReset, &lScore, &thisGame.leftColor,
@@ -43,6 +44,12 @@ Frame frameView(View& view)
     f.fcY = 0.0f;
     f.fcZ = view.cameraZ;
     if (*view.cameraReset) {
+        // The bombs change corners between rounds: the start point is taken from the home of
+        // this round, 2.0 behind it.
+        const Bomb& bomb = **view.bomb;
+        const double heading = bomb.homeHeading * PI / 180.0;
+        view.startX = static_cast<float>(bomb.homeX - 2.0 * std::sin(heading));
+        view.startZ = static_cast<float>(bomb.homeZ - 2.0 * std::cos(heading));
         view.cameraX = view.startX;
         view.cameraY = view.startY;
         view.cameraZ = view.startZ;

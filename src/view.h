@@ -16,7 +16,8 @@ struct View {
     unsigned char* cameraReset;  // put the camera back at its start on the next frame
     const int* score;
     const Color* color;
-    float startX, startY, startZ;  // camera start point, 2.0 behind the bomb's home
+    float startX, startY, startZ;  // camera start point, 2.0 behind the bomb's home; a reset
+                                   // takes it again from the home of the round
     float cameraX, cameraY, cameraZ;
 };
 

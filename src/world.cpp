@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -40,6 +41,15 @@ void blastEndsRound(Bomb* bomb, bool sweep)
 void planRoute(Bomb* bomb)
 {
     if (bomb->robot == 1) bomb->path = BombAISearch(maze, bomb);
+}
+
+// The bombs change corners every round, so each player starts from each corner equally often:
+// the maze grows from one corner, which leaves the other nearer the middle, where the items lie.
+void swapHomes(Bomb* a, Bomb* b)
+{
+    std::swap(a->homeX, b->homeX);
+    std::swap(a->homeZ, b->homeZ);
+    std::swap(a->homeHeading, b->homeHeading);
 }
 
 // An explosion's draws make the GL driver allocate and free many large buffers; the pages they
@@ -84,6 +94,7 @@ void changeRound()
         ReplaceObjects(maze);
         if (leftBomb->enabled) lScore++;
         if (rightBomb->enabled) rScore++;
+        swapHomes(leftBomb, rightBomb);
         homeBomb(rightBomb);
         homeBomb(leftBomb);
         lCameraReset = 1;

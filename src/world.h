@@ -23,5 +23,6 @@ void rebuildWorld();
 void createWorld();
 
 // The walls have sunk to the floor: a new maze, and after a blast new items, the points, the
-// bombs sent home and the cameras reset; the computer plans its routes again.
+// bombs sent home (they change corners each round) and the cameras reset; the computer plans
+// its routes again.
 void changeRound();

@@ -50,8 +50,8 @@ struct RightView : ::testing::Test {
               6.25f, 15.5f, 4.25f, 50.0f, 15.5f, 50.0f};
     void SetUp() override
     {
-        bomb.x = 6.25f;
-        bomb.z = 6.25f;
+        bomb.x = bomb.homeX = 6.25f;
+        bomb.z = bomb.homeZ = 6.25f;
         bomb.y = 2.43f;
     }
 };
@@ -69,6 +69,23 @@ TEST_F(RightView, ResetFrameCentresTheCircleFromTheOldCamera)
     EXPECT_FLOAT_EQ(f.radius, 146.4f);
     const Frame next = frameView(view);
     EXPECT_FLOAT_EQ(next.fcZ, 4.25f + 141.4f);
+}
+
+TEST_F(RightView, AResetStandsTheCameraBehindTheHomeOfTheRound)
+{
+    // The bombs change corners between rounds; the camera starts 2.0 behind either home.
+    struct Case { float homeX, homeZ, heading, cameraX, cameraZ; };
+    const Case cases[] = {{6.25f, 6.25f, 0.0f, 6.25f, 4.25f}, {193.75f, 193.75f, 180.0f, 193.75f, 195.75f}};
+    for (const Case& c : cases) {
+        bomb.x = bomb.homeX = c.homeX;
+        bomb.z = bomb.homeZ = c.homeZ;
+        bomb.heading = bomb.homeHeading = c.heading;
+        reset = 1;
+        frameView(view);
+        EXPECT_EQ(view.cameraX, c.cameraX) << "home heading " << c.heading;
+        EXPECT_EQ(view.cameraZ, c.cameraZ) << "home heading " << c.heading;
+        EXPECT_EQ(view.cameraY, 15.5f);
+    }
 }
 
 TEST_F(RightView, TurningOnTheSpotLeavesTheCamera)

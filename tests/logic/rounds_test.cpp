@@ -449,8 +449,47 @@ TEST_F(RoundChange, BothBombsBlownUpScoreNothing)
     ASSERT_EQ(endExplosions(), 2);
     EXPECT_EQ(runToPlay(16.0f), 1);
     expectSetUp(0, 0);
-    EXPECT_EQ(leftBomb->heading, 180.0f);
-    EXPECT_EQ(rightBomb->heading, 0.0f);
+    EXPECT_EQ(leftBomb->heading, 0.0f) << "the bombs have changed corners";
+    EXPECT_EQ(rightBomb->heading, 180.0f);
+}
+
+// The maze grows from the right bomb's first corner, so the bombs change corners every round:
+// each player starts from each corner in turn, faces the way that corner faces, and the
+// computer plans its route from the corner of the round.
+TEST_F(RoundChange, TheBombsChangeCornersEveryRound)
+{
+    startWorld(1, 2, 36);  // the right bomb is the computer's
+    struct Corner { float x, z, heading; };
+    const Corner near{6.25f, 6.25f, 0.0f}, far{193.75f, 193.75f, 180.0f};
+    auto expectAt = [](const Bomb* bomb, const Corner& c, int round) {
+        EXPECT_EQ(bomb->x, c.x) << "round " << round;
+        EXPECT_EQ(bomb->z, c.z) << "round " << round;
+        EXPECT_EQ(bomb->homeHeading, c.heading) << "round " << round;
+        if (bomb->robot != 1) {
+            EXPECT_EQ(bomb->heading, c.heading) << "round " << round;
+            return;
+        }
+        // The route's first room, already the waypoint once the computer has steered.
+        const PathNode* first = bomb->waypoint ? bomb->waypoint : bomb->path;
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->x, static_cast<int>(c.x / 12.5f)) << "route from the corner, round " << round;
+        EXPECT_EQ(first->y, static_cast<int>(c.z / 12.5f)) << "route from the corner, round " << round;
+    };
+    expectAt(rightBomb, near, 1);
+    expectAt(leftBomb, far, 1);
+    for (int round = 2; round <= 4; ++round) {
+        scatterBombs();
+        blowUp(round % 2 ? leftBomb : rightBomb, true);
+        expectHold(1);
+        ASSERT_EQ(endExplosions(), 1);
+        // Stop on the set-up tick; the clock stands still, so nobody walks away from home.
+        for (int i = 0; i < 100 && currentWallHeight < 0.0f; ++i) tick(16.0f, false);
+        ASSERT_EQ(inReset, 0);
+        const bool changed = round % 2 == 0;
+        expectAt(rightBomb, changed ? far : near, round);
+        expectAt(leftBomb, changed ? near : far, round);
+        runToPlay(16.0f);
+    }
 }
 
 TEST_F(RoundChange, ALongStallWhileSinkingSetsUpAndStandsTheWallsUpInOneTick)
