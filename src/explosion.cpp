@@ -1,5 +1,6 @@
 #include "explosion.h"
 
+#include <cmath>
 #include <new>
 
 #include "bomb.h"
@@ -26,19 +27,27 @@ Explosion* CreateExplosion(Bomb* bomb)
 namespace {
 
 constexpr double GROWTH_PERIOD_MILLIS = 1000.0 / growthStepsPerSecond;
-// The game clock counts whole milliseconds, so a drawing counts as on time for a growth step up
-// to one millisecond before the step is due: at 30 drawings a second every drawing grows.
+// The game clock counts whole milliseconds, so a step counts as due up to one millisecond early:
+// at 30 drawings a second every drawing grows.
 constexpr double CLOCK_GRAIN_MILLIS = 1.0;
+// The most steps the explosion may fall behind its pace: a late drawing is made up by the next
+// ones, but a long hitch is not made up in a burst.
+constexpr long MAX_STEPS_OWED = 2;
 
 }  // namespace
 
 bool explosionGrows(Explosion* explosion, int now)
 {
-    if (explosion->steps > 0 && now < explosion->nextStep - CLOCK_GRAIN_MILLIS) return false;
-    // After a hitch longer than a step the steps start afresh from now instead of catching up
-    // in a burst.
-    const bool late = explosion->steps == 0 || now - explosion->nextStep > GROWTH_PERIOD_MILLIS;
-    explosion->nextStep = (late ? now : explosion->nextStep) + GROWTH_PERIOD_MILLIS;
+    if (explosion->steps == 0) explosion->paceStart = now;
+    // The steps due by now, the first at once, less those taken.
+    const double elapsed = now - explosion->paceStart + CLOCK_GRAIN_MILLIS;
+    long owed = static_cast<long>(std::floor(elapsed / GROWTH_PERIOD_MILLIS)) + 1 - explosion->steps;
+    if (owed > MAX_STEPS_OWED) {
+        // After a hitch the pace starts again from here, owing only the allowance.
+        explosion->paceStart = now - (explosion->steps + MAX_STEPS_OWED - 1) * GROWTH_PERIOD_MILLIS;
+        owed = MAX_STEPS_OWED;
+    }
+    if (owed <= 0) return false;
     explosion->steps++;
     return true;
 }

@@ -1,8 +1,8 @@
 // explosion: the blast that takes a bomb's place: a growing translucent bubble with streams and
-// domes of sparks, regenerated on every draw. It grows by one step per drawing, at most 30 steps
-// per second of game time, so it lasts as long on a fast machine as a player can see. It blows
-// up any enabled bomb it touches and removes itself at full size. Drawing lives in
-// explosion_draw.cpp.
+// domes of sparks, regenerated on every draw. It grows 30 steps a second of game time, at most
+// one step per drawing, so it lasts the same on any machine that draws more than 30 times a
+// second in all, and one step per drawing on a slower one. It blows up any enabled bomb it
+// touches and removes itself at full size. Drawing lives in explosion_draw.cpp.
 #pragma once
 
 #include "object.h"
@@ -13,7 +13,7 @@ struct Explosion : Object {
     float frame = 0.0f;       // particle generations the next growth step draws
     float shownFrame = 0.0f;  // the generations drawn by the latest growth step
     int steps = 0;            // growth steps taken; the first drawing is always one
-    double nextStep = 0.0;    // game clock (ms) at which the next growth step is due
+    double paceStart = 0.0;   // game clock (ms) from which the growth steps fall due
 };
 
 constexpr int numParticles = 100;
@@ -26,8 +26,10 @@ Explosion* CreateExplosion(Bomb* bomb);
 void drawExplosion(Object* self);
 
 // Whether a drawing at game clock `now` (ms) is a growth step, counting it if so. The first
-// drawing always is; after that one is due every thirtieth of a second. A drawing that comes
-// sooner shows the same generations and bubble again, with new sparkle.
+// drawing always is; after that a step falls due every thirtieth of a second, and a drawing
+// takes one whenever one is due. A drawing with none due shows the same generations and bubble
+// again, with new sparkle. At most two steps are ever owed, so after a hitch the explosion
+// catches up by two steps at most, one per drawing.
 bool explosionGrows(Explosion* explosion, int now);
 void destroyExplosion(Object* self);
 short collideActionExplosion(Object* self, Bomb* bomb);

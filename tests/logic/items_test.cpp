@@ -550,16 +550,72 @@ TEST(ExplosionPace, LifetimeAtEachDrawingRate)
     }
 }
 
-// A hitch does not make the explosion catch up in a burst: after it, steps come a thirtieth of a
-// second apart again.
+namespace {
+
+// An explosion drawn by both windows after every tick, the ticks `period` ms apart with a few
+// ms of jitter, and with `hitchMillis` of stall once it has taken `hitchAfterSteps` steps.
+// Returns the game time of the drawing that took the 68th step, and the most steps that one
+// tick's two drawings took after the stall.
+struct PaceRun {
+    double seconds = 0.0;
+    int stepsAfterHitch = 0;
+};
+
+PaceRun drawBothWindows(int period, int hitchAfterSteps = -1, int hitchMillis = 0)
+{
+    static const int jitter[] = {0, 3, -2, 1, -3, 2, -1, 3, -3, 0, 2, -2};
+    Explosion explosion;
+    PaceRun run;
+    bool hitched = false;
+    int now = 0;
+    for (int tick = 0; explosion.steps < 68; ++tick) {
+        const int before = explosion.steps;
+        for (int window = 0; window < 2 && explosion.steps < 68; ++window) {
+            explosionGrows(&explosion, now);
+            if (explosion.steps == 68) run.seconds = now / 1000.0;
+        }
+        if (hitched && run.stepsAfterHitch < 0) run.stepsAfterHitch = explosion.steps - before;
+        now += period + jitter[tick % 12];
+        if (!hitched && hitchAfterSteps >= 0 && explosion.steps >= hitchAfterSteps) {
+            now += hitchMillis;
+            hitched = true;
+            run.stepsAfterHitch = -1;
+        }
+    }
+    return run;
+}
+
+}  // namespace
+
+// Drawn by two windows at any frame rate, more than 30 drawings a second in all, an explosion
+// lasts its 68 steps at 30 a second: a drawing that comes late is made up by the next one.
+TEST(ExplosionPace, SteadyLengthWithTwoWindowsAtAnyFramePeriod)
+{
+    for (int period : {11, 17, 22, 33, 40}) {
+        EXPECT_NEAR(drawBothWindows(period).seconds, 68.0 / 30.0, 0.25) << period << " ms frames";
+    }
+}
+
+// A hitch is not made up in a burst: the tick after it grows two steps at most, and the
+// explosion goes on at its pace, so it ends about as much later as the hitch lasted.
 TEST(ExplosionPace, NoBurstAfterAHitch)
 {
+    for (int period : {11, 33}) {
+        SCOPED_TRACE(period);
+        const PaceRun run = drawBothWindows(period, 34, 1000);
+        EXPECT_GE(run.stepsAfterHitch, 1);
+        EXPECT_LE(run.stepsAfterHitch, 2);
+        EXPECT_NEAR(run.seconds, 68.0 / 30.0 + 1.0, 0.25);
+    }
+    // One drawing at a time: the drawing after the hitch takes one step, the next one the
+    // other step owed, and then the steps come a thirtieth of a second apart again.
     Explosion explosion;
     EXPECT_TRUE(explosionGrows(&explosion, 0));
     EXPECT_FALSE(explosionGrows(&explosion, 20));
-    EXPECT_TRUE(explosionGrows(&explosion, 1000));  // one step for the whole hitch
-    EXPECT_FALSE(explosionGrows(&explosion, 1005));
+    EXPECT_TRUE(explosionGrows(&explosion, 1000));
+    EXPECT_TRUE(explosionGrows(&explosion, 1001));
+    EXPECT_FALSE(explosionGrows(&explosion, 1002));
     EXPECT_FALSE(explosionGrows(&explosion, 1030));
     EXPECT_TRUE(explosionGrows(&explosion, 1034));
-    EXPECT_EQ(explosion.steps, 3);
+    EXPECT_EQ(explosion.steps, 4);
 }
