@@ -2,8 +2,8 @@
 // kMaxWords), given a program name, and scanned into a fresh Game that sits between two canary
 // blocks. After the scan nothing past the Game may have changed, the argument words must be
 // untouched, the floor file name must be a whole argument word (never a cut one) and end with a
-// NUL inside its field, and a Play result must leave a detail level of 1 or 2 and two named
-// colours.
+// NUL inside its field, and a Play result must leave a detail level of 1 or 2, two named
+// colours and the counts in their ranges.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -109,6 +109,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             fail("detail level does not follow the textured floor");
         if (!isNamedColor(game.leftColor) || !isNamedColor(game.rightColor))
             fail("a player colour is not one of the named colours");
+        if (game.players < 0 || game.players > 2) fail("players out of range after Play");
+        if (game.matches < 0 || game.matches > MAX_ITEMS_OF_A_KIND ||
+            game.scissors < 0 || game.scissors > MAX_ITEMS_OF_A_KIND)
+            fail("an item count out of range after Play");
     } else if (result != OptionsResult::Usage) {
         fail("unknown result");
     }

@@ -2,6 +2,9 @@
 
 #include <strings.h>
 
+#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,35 +26,54 @@ constexpr NamedColor namedColors[] = {
     {"ice", &ICE},         {"gunmetal", &GUNMETAL},
 };
 
-void readColor(const char* word, Color& color)
+bool readColor(const char* word, Color& color)
 {
     for (const NamedColor& named : namedColors) {
         if (strcasecmp(word, named.word) == 0) {
             color = *named.color;
-            return;
+            return true;
         }
     }
+    return false;
+}
+
+// A whole word that is a number from `low` to `high`: an optional sign and digits, nothing else.
+bool readCount(const char* word, int low, int high, int& count)
+{
+    if (!std::isdigit(static_cast<unsigned char>(*word)) && *word != '+' && *word != '-') return false;
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(word, &end, 10);
+    if (end == word || *end != '\0' || errno == ERANGE || value < low || value > high) return false;
+    count = static_cast<int>(value);
+    return true;
 }
 
 // One option that takes a value: its two spellings, what the value does to the settings
-// (false refuses the value), and whether the value word becomes the word under test for the
-// options after it. The difficulty word does not: it is tested again as a word of its own.
+// (false refuses the value), what a refused value should have been, and whether the value word
+// becomes the word under test for the options after it. The difficulty word does not: it is
+// tested again as a word of its own.
 struct ValueOption {
     const char* longForm;
     const char* shortForm;
     bool valueIsTestedNext;
     bool (*apply)(Game& game, const char* value);
+    const char* wanted;
 };
 
 const ValueOption valueOptions[] = {
-    {"--right", "-r", true, [](Game& g, const char* v) { readColor(v, g.rightColor); return true; }},
-    {"--left", "-l", true, [](Game& g, const char* v) { readColor(v, g.leftColor); return true; }},
-    {"--players", "-p", true, [](Game& g, const char* v) { g.players = std::atoi(v); return true; }},
+    {"--right", "-r", true, [](Game& g, const char* v) { return readColor(v, g.rightColor); },
+     "it names none of the colours listed below"},
+    {"--left", "-l", true, [](Game& g, const char* v) { return readColor(v, g.leftColor); },
+     "it names none of the colours listed below"},
+    {"--players", "-p", true, [](Game& g, const char* v) { return readCount(v, 0, 2, g.players); },
+     "the number of players must be 0, 1 or 2"},
     {"--difficulty", "-d", false,
      [](Game& g, const char* v) {
          g.leftDifficulty = g.rightDifficulty = strcasecmp(v, "HARD") == 0 ? 2 : 0;
          return true;
-     }},
+     },
+     ""},
     {"--textured", "-t", true,
      [](Game& g, const char* v) {
          // A name that does not fit the field is refused rather than cut to another path.
@@ -59,15 +81,25 @@ const ValueOption valueOptions[] = {
          g.texturedFloor = 1;
          std::strcpy(g.floorFile, v);
          return true;
-     }},
-    {"--matches", "-m", true, [](Game& g, const char* v) { g.matches = std::atoi(v); return true; }},
-    {"--scissors", "-s", true, [](Game& g, const char* v) { g.scissors = std::atoi(v); return true; }},
-    {"--cannons", "-c", true, [](Game& g, const char* v) { g.cannons = std::atoi(v); return true; }},
+     },
+     "a floor file name may have at most 511 characters"},
+    {"--matches", "-m", true,
+     [](Game& g, const char* v) { return readCount(v, 0, MAX_ITEMS_OF_A_KIND, g.matches); },
+     "the number of matches must be from 0 to 100"},
+    {"--scissors", "-s", true,
+     [](Game& g, const char* v) { return readCount(v, 0, MAX_ITEMS_OF_A_KIND, g.scissors); },
+     "the number of scissors must be from 0 to 100"},
+    {"--cannons", "-c", true,
+     [](Game& g, const char* v) { return readCount(v, INT_MIN, INT_MAX, g.cannons); },
+     "it must be a whole number"},
 };
+
+static_assert(FLOOR_FILE_SIZE == 512 && MAX_ITEMS_OF_A_KIND == 100,
+              "the messages above name these limits");
 
 }  // namespace
 
-OptionsResult scanOptions(int argc, char** argv, Game& game)
+OptionsResult scanOptions(int argc, char** argv, Game& game, std::string* complaint)
 {
     // Each step tests the word under test against every option in turn.
     for (int i = 1; i < argc; ++i) {
@@ -75,7 +107,14 @@ OptionsResult scanOptions(int argc, char** argv, Game& game)
         for (const ValueOption& option : valueOptions) {
             if (strcasecmp(argv[i], option.longForm) != 0 && strcasecmp(argv[i], option.shortForm) != 0)
                 continue;
-            if (i + 1 >= argc || !option.apply(game, argv[i + 1])) return OptionsResult::Usage;
+            if (i + 1 >= argc) return OptionsResult::Usage;
+            if (!option.apply(game, argv[i + 1])) {
+                if (complaint) {
+                    *complaint = std::string("Kablor: bad value \"") + argv[i + 1] + "\" for " +
+                                 argv[i] + ": " + option.wanted + ".\n";
+                }
+                return OptionsResult::Usage;
+            }
             if (option.valueIsTestedNext) ++i;
         }
     }
@@ -105,13 +144,27 @@ std::string usageText(const char* programName)
     return text;
 }
 
+std::string colorClash(const Game& game)
+{
+    if (game.players >= 2 || game.leftColor != game.rightColor) return "";
+    const char* word = "the same";
+    for (const NamedColor& named : namedColors) {
+        if (*named.color == game.leftColor) word = named.word;
+    }
+    return std::string("Kablor: the two players need different colours when the computer plays; "
+                       "both are ") + word + ".\n";
+}
+
 int setOptions(int argc, char** argv)
 {
-    if (scanOptions(argc, argv, thisGame) == OptionsResult::Usage) {
+    std::string complaint;
+    if (scanOptions(argc, argv, thisGame, &complaint) == OptionsResult::Usage) {
+        std::fputs(complaint.c_str(), stderr);
         const std::string text = usageText(argc > 0 ? argv[0] : nullptr);
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fflush(stdout);
         std::exit(0);
     }
+    std::fputs(colorClash(thisGame).c_str(), stderr);
     return 0;
 }

@@ -22,6 +22,10 @@ inline constexpr Color GUNMETAL{0.0f, 0.0f, 0.1f, 0.5f};
 
 constexpr int FLOOR_FILE_SIZE = 512;
 
+// The most matches, and the most scissors, a round lays out: items land at the centres of the
+// 10 x 10 rooms in the middle of the maze, so 100 of a kind can fill every one of them.
+constexpr int MAX_ITEMS_OF_A_KIND = 100;
+
 struct Game {
     Color leftColor = CARDINAL;
     Color rightColor = AZURE;
@@ -43,11 +47,18 @@ extern Game thisGame;
 enum class OptionsResult { Play, Usage };
 
 // Scans the words after the program name into `game`. Never ends the process, so it can be
-// tested and fuzzed; a file name too long for `floorFile` asks for the usage text.
-OptionsResult scanOptions(int argc, char** argv, Game& game);
+// tested and fuzzed. A bad value (a count that is not a whole number in its range, an unknown
+// colour word, a file name too long for `floorFile`) asks for the usage text and, given
+// `complaint`, puts there one line naming the option and the value.
+OptionsResult scanOptions(int argc, char** argv, Game& game, std::string* complaint = nullptr);
+
+// One line saying that the two players need different colours, when the computer plays and
+// both have the same one; otherwise empty.
+std::string colorClash(const Game& game);
 
 // The usage text for the given program name, exactly as printed.
 std::string usageText(const char* programName);
 
-// Fills `thisGame` from the command line; on bad usage prints the usage text and exits with 0.
+// Fills `thisGame` from the command line; on bad usage prints the complaint, if any, on
+// standard error and the usage text, and exits with 0. Warns of a colour clash and goes on.
 int setOptions(int argc, char** argv);

@@ -42,4 +42,28 @@ usage_case --HELP
 usage_case -m
 usage_case -p 0 -r azure --textured
 usage_case -d
+
+# bad_value_case LINE ARGS...: as usage_case, and standard error is the one line LINE.
+bad_value_case() {
+    local line=$1
+    shift
+    usage_case "$@"
+    [ "$(cat game.err)" = "$line" ] ||
+        fail "kablor $*: standard error is \"$(head -c 300 game.err)\", expected the one line \"$line\""
+}
+
+bad_value_case 'Kablor: bad value "two" for -p: the number of players must be 0, 1 or 2.' -p two
+bad_value_case 'Kablor: bad value "purple" for -l: it names none of the colours listed below.' -l purple
+bad_value_case 'Kablor: bad value "-3" for -m: the number of matches must be from 0 to 100.' -m -3
+bad_value_case 'Kablor: bad value "99999" for --scissors: the number of scissors must be from 0 to 100.' --scissors 99999
+
+# The computer cannot play with both bombs in one colour: one line says why, then the game
+# stops as it always did once the computer looks for its goal.
+PATH="$STUB:$PATH" timeout -k 2 15 "$KABLOR" -p 1 -l azure -r azure >game.out 2>game.err
+status=$?
+check_sanitizer
+[ "$status" -ne 124 ] && [ "$status" -ne 137 ] || fail "kablor -p 1 -l azure -r azure was still running after 15 s"
+[ "$status" -ne 0 ] || fail "kablor -p 1 -l azure -r azure exited with status 0"
+head -n 1 game.err | grep -qxF 'Kablor: the two players need different colours when the computer plays; both are azure.' ||
+    fail "kablor -p 1 -l azure -r azure: standard error begins \"$(head -n 1 game.err)\""
 exit 0

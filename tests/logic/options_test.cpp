@@ -73,22 +73,20 @@ const SettingsCase settingsCases[] = {
          EXPECT_EQ(g.rightColor, GRAPE);
          EXPECT_EQ(g.leftColor, ICE);
      }},
-    {"an unknown colour keeps the old one", {"-r", "mauve"}, [](const Game& g) {
-         EXPECT_EQ(g.rightColor, AZURE);
-     }},
-    {"a value word is tested against the rows after its option", {"-r", "-l", "lemon"},
+    {"a value word is tested against the rows after its option", {"-t", "-m", "3"},
      [](const Game& g) {
-         EXPECT_EQ(g.rightColor, AZURE);
-         EXPECT_EQ(g.leftColor, LEMON);
-     }},
-    {"-p then -m then 3", {"-p", "-m", "3"}, [](const Game& g) {
-         EXPECT_EQ(g.players, 0);
+         EXPECT_STREQ(g.floorFile, "-m");
          EXPECT_EQ(g.matches, 3);
      }},
-    {"counts read like atoi", {"-p", "5", "-m", " -2x", "-s", "many"}, [](const Game& g) {
-         EXPECT_EQ(g.players, 5);
-         EXPECT_EQ(g.matches, -2);
+    {"counts at their lower ends", {"-p", "0", "-m", "0", "-s", "-0"}, [](const Game& g) {
+         EXPECT_EQ(g.players, 0);
+         EXPECT_EQ(g.matches, 0);
          EXPECT_EQ(g.scissors, 0);
+     }},
+    {"counts at their upper ends", {"--players", "+2", "-M", "100", "-s", "100"}, [](const Game& g) {
+         EXPECT_EQ(g.players, 2);
+         EXPECT_EQ(g.matches, MAX_ITEMS_OF_A_KIND);
+         EXPECT_EQ(g.scissors, 100);
      }},
     {"cannons are stored and change nothing else", {"-c", "4"}, [](const Game& g) {
          EXPECT_EQ(g.cannons, 4);
@@ -134,6 +132,75 @@ TEST(CommandLine, UsageWhenAWordIsMissingOrWrong)
         Game game;
         EXPECT_EQ(scan(words, game), OptionsResult::Usage) << words.front() << " ... " << words.back().size();
         EXPECT_EQ(game.floorFile[sizeof game.floorFile - 1], '\0');
+    }
+}
+
+// A bad value: one line naming the option as typed and the value, saying what it should be,
+// then the usage text. A count must be a whole word of digits (with a sign) in its range.
+TEST(CommandLine, ABadValueIsNamedBeforeTheUsage)
+{
+    struct Case { std::vector<std::string> words; const char* line; };
+    const Case cases[] = {
+        {{"-p", "two"}, "\"two\" for -p: the number of players must be 0, 1 or 2"},
+        {{"--players", "3"}, "\"3\" for --players"},
+        {{"-p", "-1"}, "\"-1\" for -p"},
+        {{"-p", "1x"}, "\"1x\" for -p"},
+        {{"-p", ""}, "\"\" for -p"},
+        {{"-p", " 1"}, "\" 1\" for -p"},
+        {{"-p", "-m", "3"}, "\"-m\" for -p"},
+        {{"-m", "-3"}, "\"-3\" for -m: the number of matches must be from 0 to 100"},
+        {{"-m", "101"}, "\"101\" for -m"},
+        {{"-m", "99999999999999999999"}, "\"99999999999999999999\" for -m"},
+        {{"-s", "99999"}, "\"99999\" for -s: the number of scissors must be from 0 to 100"},
+        {{"--SCISSORS", "many"}, "\"many\" for --SCISSORS"},
+        {{"-l", "purple"}, "\"purple\" for -l: it names none of the colours listed below"},
+        {{"-r", "-l", "lemon"}, "\"-l\" for -r"},
+        {{"-m", "2", "-r", "Azur"}, "\"Azur\" for -r"},
+        {{"-c", "four"}, "\"four\" for -c: it must be a whole number"},
+        {{"-t", std::string(512, 'f')}, "for -t: a floor file name may have at most 511 characters"},
+    };
+    for (const Case& c : cases) {
+        Game game;
+        std::string complaint;
+        CommandLine line(c.words);
+        EXPECT_EQ(scanOptions(line.argc(), line.argv.data(), game, &complaint), OptionsResult::Usage)
+            << c.line;
+        EXPECT_EQ(complaint.rfind("Kablor: bad value \"", 0), 0u) << complaint;
+        EXPECT_NE(complaint.find(c.line), std::string::npos) << complaint;
+        EXPECT_EQ(complaint.find('\n'), complaint.size() - 1) << "one line: " << complaint;
+    }
+}
+
+// Without a value, or for --help, there is nothing to name: the usage text alone.
+TEST(CommandLine, AMissingValueHasNoComplaint)
+{
+    for (const std::vector<std::string>& words : {std::vector<std::string>{"-m"}, {"--help"}, {"-p", "1", "-r"}}) {
+        Game game;
+        std::string complaint;
+        CommandLine line(words);
+        EXPECT_EQ(scanOptions(line.argc(), line.argv.data(), game, &complaint), OptionsResult::Usage);
+        EXPECT_EQ(complaint, "");
+    }
+}
+
+// When the computer plays, each bomb heads for the detonator of the other colour.
+TEST(CommandLine, TheSameColourForBothIsAClashOnlyWhenTheComputerPlays)
+{
+    struct Case { int players; Color left, right; const char* line; };
+    const Case cases[] = {
+        {1, AZURE, AZURE,
+         "Kablor: the two players need different colours when the computer plays; both are azure.\n"},
+        {0, LIME, LIME,
+         "Kablor: the two players need different colours when the computer plays; both are lime.\n"},
+        {2, AZURE, AZURE, ""},
+        {1, CARDINAL, AZURE, ""},
+    };
+    for (const Case& c : cases) {
+        Game game;
+        game.players = c.players;
+        game.leftColor = c.left;
+        game.rightColor = c.right;
+        EXPECT_EQ(colorClash(game), c.line) << c.players << " players";
     }
 }
 
