@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,19 @@
 Game thisGame;
 
 namespace {
+
+std::string refusal;
+
+// A whole number from 0 to 100 and nothing else.
+bool readPercent(const char* word, int& percent)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(word, &end, 10);
+    if (end == word || *end != '\0' || errno != 0 || value < 0 || value > 100) return false;
+    percent = static_cast<int>(value);
+    return true;
+}
 
 struct NamedColor {
     const char* word;
@@ -63,17 +77,25 @@ const ValueOption valueOptions[] = {
     {"--matches", "-m", true, [](Game& g, const char* v) { g.matches = std::atoi(v); return true; }},
     {"--scissors", "-s", true, [](Game& g, const char* v) { g.scissors = std::atoi(v); return true; }},
     {"--cannons", "-c", true, [](Game& g, const char* v) { g.cannons = std::atoi(v); return true; }},
+    {"--volume", nullptr, true,
+     [](Game& g, const char* v) {
+         if (readPercent(v, g.volume)) return true;
+         refusal = "kablor: --volume takes a whole number from 0 to 100, not \"" + std::string(v) + "\"";
+         return false;
+     }},
 };
 
 }  // namespace
 
 OptionsResult scanOptions(int argc, char** argv, Game& game)
 {
+    refusal.clear();
     // Each step tests the word under test against every option in turn.
     for (int i = 1; i < argc; ++i) {
         if (strcasecmp(argv[i], "--help") == 0) return OptionsResult::Usage;
         for (const ValueOption& option : valueOptions) {
-            if (strcasecmp(argv[i], option.longForm) != 0 && strcasecmp(argv[i], option.shortForm) != 0)
+            if (strcasecmp(argv[i], option.longForm) != 0 &&
+                (!option.shortForm || strcasecmp(argv[i], option.shortForm) != 0))
                 continue;
             if (i + 1 >= argc || !option.apply(game, argv[i + 1])) return OptionsResult::Usage;
             if (option.valueIsTestedNext) ++i;
@@ -97,6 +119,7 @@ std::string usageText(const char* programName)
         "\t\tGrape\n\t\tLemon\n\t\tAzure\n\t\tCardinal\n\t\tLime\n\t\tIce\n",
         "\t\tBrass\n\t\tCopper\n\t\tCharcoal\n\t\tChocolate\n\t\tGunmetal\n",
         "\tfloor\tFloor texture file (raw)\n",
+        "\t --volume\t\tSound volume (0-100)\n",
     };
     std::string text = "Usage:  ";
     text += programName ? programName : "kablor";
@@ -105,9 +128,15 @@ std::string usageText(const char* programName)
     return text;
 }
 
+const std::string& refusedValue()
+{
+    return refusal;
+}
+
 int setOptions(int argc, char** argv)
 {
     if (scanOptions(argc, argv, thisGame) == OptionsResult::Usage) {
+        if (!refusal.empty()) std::fprintf(stderr, "%s\n", refusal.c_str());
         const std::string text = usageText(argc > 0 ? argv[0] : nullptr);
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fflush(stdout);

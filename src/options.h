@@ -34,6 +34,7 @@ struct Game {
     int detailLevel = 1;
     int leftDifficulty = 2;
     int rightDifficulty = 2;
+    int volume = 100;  // of the sound cues, in percent
     char floorFile[FLOOR_FILE_SIZE] = {};
 };
 
@@ -49,5 +50,9 @@ OptionsResult scanOptions(int argc, char** argv, Game& game);
 // The usage text for the given program name, exactly as printed.
 std::string usageText(const char* programName);
 
-// Fills `thisGame` from the command line; on bad usage prints the usage text and exits with 0.
+// Why the last scan refused a value, in one line for the player, or empty.
+const std::string& refusedValue();
+
+// Fills `thisGame` from the command line; on bad usage prints the usage text (after the line
+// that says which value was refused, if any) and exits with 0.
 int setOptions(int argc, char** argv);

@@ -48,6 +48,7 @@ const SettingsCase settingsCases[] = {
          EXPECT_EQ(g.texturedFloor, 0);
          EXPECT_EQ(g.detonators, 1);
          EXPECT_STREQ(g.floorFile, "");
+         EXPECT_EQ(g.volume, 100);
      }},
     {"a floor file turns on texturing and detail 2", {"-t", "floor.raw"}, [](const Game& g) {
          EXPECT_EQ(g.texturedFloor, 1);
@@ -101,6 +102,11 @@ const SettingsCase settingsCases[] = {
     {"--help as a value is only a value", {"-t", "--help"}, [](const Game& g) {
          EXPECT_STREQ(g.floorFile, "--help");
      }},
+    {"the volume in percent", {"--VOLUME", "0", "-m", "2"}, [](const Game& g) {
+         EXPECT_EQ(g.volume, 0);
+         EXPECT_EQ(g.matches, 2);
+     }},
+    {"full volume", {"--volume", "100"}, [](const Game& g) { EXPECT_EQ(g.volume, 100); }},
     {"a 511-character file name fits", {"-t", std::string(511, 'f')}, [](const Game& g) {
          EXPECT_EQ(std::strlen(g.floorFile), 511u);
      }},
@@ -128,13 +134,25 @@ TEST(CommandLine, UsageWhenAWordIsMissingOrWrong)
     const std::vector<std::vector<std::string>> usageLines = {
         {"--help"}, {"--HELP"}, {"-m", "3", "--help"}, {"-r"}, {"--left"}, {"-p"}, {"-d"},
         {"-t"}, {"-m"}, {"-s"}, {"-c"}, {"-m", "2", "-s"}, {"-r", "-m"},
-        {"-t", std::string(512, 'f')}, {"-t", std::string(4096, 'f')},
+        {"-t", std::string(512, 'f')}, {"-t", std::string(4096, 'f')}, {"--volume"},
     };
     for (const auto& words : usageLines) {
         Game game;
         EXPECT_EQ(scan(words, game), OptionsResult::Usage) << words.front() << " ... " << words.back().size();
         EXPECT_EQ(game.floorFile[sizeof game.floorFile - 1], '\0');
     }
+}
+
+TEST(CommandLine, AVolumeOutOfRangeOrNotANumberIsRefusedWithALine)
+{
+    for (const char* word : {"101", "-1", "", "50%", "ten", "1e2", "99999999999999999999"}) {
+        Game game;
+        EXPECT_EQ(scan({"--volume", word}, game), OptionsResult::Usage) << '"' << word << '"';
+        EXPECT_EQ(refusedValue(), std::string("kablor: --volume takes a whole number from 0 to 100, not \"") + word + "\"");
+    }
+    Game game;
+    EXPECT_EQ(scan({"--volume", "7"}, game), OptionsResult::Play);
+    EXPECT_EQ(refusedValue(), "");
 }
 
 TEST(CommandLine, UsageTextInFull)
@@ -151,7 +169,8 @@ TEST(CommandLine, UsageTextInFull)
               "\t Colors:\n"
               "\t\tGrape\n\t\tLemon\n\t\tAzure\n\t\tCardinal\n\t\tLime\n\t\tIce\n"
               "\t\tBrass\n\t\tCopper\n\t\tCharcoal\n\t\tChocolate\n\t\tGunmetal\n"
-              "\tfloor\tFloor texture file (raw)\n");
+              "\tfloor\tFloor texture file (raw)\n"
+              "\t --volume\t\tSound volume (0-100)\n");
 }
 
 TEST(CommandLineDeathTest, UsageEndsTheGameWithStatusZero)
