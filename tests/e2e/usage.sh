@@ -17,6 +17,7 @@ expected() {
     printf '\t\tGrape\n\t\tLemon\n\t\tAzure\n\t\tCardinal\n\t\tLime\n\t\tIce\n'
     printf '\t\tBrass\n\t\tCopper\n\t\tCharcoal\n\t\tChocolate\n\t\tGunmetal\n'
     printf '\tfloor\tFloor texture file (raw)\n'
+    printf '\t --volume\t\tSound volume (0-100)\n'
 }
 expected "$KABLOR" >expected.txt
 
@@ -42,4 +43,8 @@ usage_case --HELP
 usage_case -m
 usage_case -p 0 -r azure --textured
 usage_case -d
+# A volume out of range: one line on standard error says so, then the usage text.
+usage_case --volume 101
+[ "$(cat game.err)" = 'kablor: --volume takes a whole number from 0 to 100, not "101"' ] ||
+    fail "kablor --volume 101 said on standard error: $(cat game.err)"
 exit 0
