@@ -4,8 +4,8 @@
 // (median, min and max of several runs) and its share of the rate of the empty frame timed
 // just before it, and the processor time per frame of one window (all of the process's
 // threads, the GL driver's included: steadier than the rate when other work shares the
-// machine); then the cost of one tick of game logic and of one controller pump with no
-// controller connected.
+// machine); then the cost of one tick of game logic, of one controller pump with no
+// controller connected, and of one sound cue call with the cues mixed in process.
 //
 //   kablor_bench [--runs N] [--seconds S] [--path both|cached|plain] [--scene NAME]... [--no-tick]
 //
@@ -22,6 +22,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bomb.h"
@@ -30,6 +31,7 @@
 #include "glutil.h"
 #include "scenes.h"
 #include "shell.h"
+#include "sound.h"
 #include "tick.h"
 #include "view.h"
 #include "world.h"
@@ -223,6 +225,29 @@ double padPumpNanoseconds(double seconds)
     return ns;
 }
 
+// Nanoseconds of single cue calls with the cues mixed in process (on SDL's dummy audio driver
+// unless SDL_AUDIODRIVER names another): bursts of a few cues, a buffer's time apart, so that
+// the sound thread starts them while the calls go on. Sorted; empty when no device opens.
+std::vector<double> cueCallNanoseconds(int bursts)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (startSound() != SoundOutput::Mixer) return {};
+    setCueSink(nullptr);
+    std::vector<double> ns;
+    for (int burst = 0; burst < bursts; ++burst) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        for (const char* cue : {"ka-boom.aiff", "fuse.aiff", "match.aiff", "fuse.aiff"}) {
+            const auto start = Clock::now();
+            playAIFFFile(cue);
+            ns.push_back(std::chrono::duration<double, std::nano>(Clock::now() - start).count());
+        }
+    }
+    setCueSink([](const char*) {});
+    stopSound();
+    std::sort(ns.begin(), ns.end());
+    return ns;
+}
+
 void openWindows()
 {
     int argc = 1;
@@ -362,6 +387,13 @@ int main(int argc, char** argv)
         std::printf("controller pump: SDL cannot start here, so the game pumps nothing\n");
     else
         printCost("controller pump (no controller connected)", pumpNs);
+    const std::vector<double> cueNs = cueCallNanoseconds(100 * settings.runs);
+    if (cueNs.empty())
+        std::printf("cue call: no audio device opens here, not even SDL's dummy one\n");
+    else
+        std::printf("cue call (mixed in process, %zu calls while the sound thread plays them): %.0f ns "
+                    "median, %.0f ns 99th percentile, %.0f ns max\n",
+                    cueNs.size(), cueNs[cueNs.size() / 2], cueNs[cueNs.size() * 99 / 100], cueNs.back());
     tearDownScene();
     return 0;
 }

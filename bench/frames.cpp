@@ -203,7 +203,7 @@ int main(int argc, char** argv)
     char* glutArgv[] = {name, nullptr};
     glutInit(&glutArgc, glutArgv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    if (settings.sound) setPlayer(choosePlayer());
+    if (settings.sound) startSound();
     openWindow(0, leftWindow, leftReshape);
     openWindow(410, rightWindow, rightReshape);
     if (settings.warmUp) warmUp(reshape);

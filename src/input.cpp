@@ -5,11 +5,12 @@
 
 #include "bomb.h"
 #include "options.h"
+#include "sound.h"
 
 namespace {
 
 constexpr int PAD_PLAYER = -1;  // the player whose controller it is
-constexpr int ANY_PLAYER = -2;  // the detail level is both windows'
+constexpr int ANY_PLAYER = -2;  // the detail level and the sound are both windows'
 
 // One physical input: a key (with its shifted character) or a controller input.
 struct Binding {
@@ -32,6 +33,9 @@ const Binding bindings[] = {
     {Device::SpecialKey, {SPECIAL_RIGHT, SPECIAL_RIGHT}, RIGHT_PLAYER, Action::TurnRight},
     {Device::Key, {'-', '_'}, ANY_PLAYER, Action::DetailDown},
     {Device::Key, {'+', '='}, ANY_PLAYER, Action::DetailUp},
+    {Device::Key, {'m', 'M'}, ANY_PLAYER, Action::Mute},
+    {Device::Key, {'9', '9'}, ANY_PLAYER, Action::VolumeDown},
+    {Device::Key, {'0', '0'}, ANY_PLAYER, Action::VolumeUp},
     {Device::Pad, {PAD_STICK_UP, PAD_DPAD_UP}, PAD_PLAYER, Action::WalkForward},
     {Device::Pad, {PAD_STICK_DOWN, PAD_DPAD_DOWN}, PAD_PLAYER, Action::WalkBackward},
     {Device::Pad, {PAD_STICK_LEFT, PAD_DPAD_LEFT}, PAD_PLAYER, Action::TurnLeft},
@@ -172,6 +176,15 @@ bool pressInput(Device device, int code, int padPlayer)
         break;
     case Action::DetailUp:
         if (thisGame.detailLevel < 2) thisGame.detailLevel++;
+        break;
+    case Action::Mute:
+        setSoundMuted(!soundMuted());
+        break;
+    case Action::VolumeDown:
+        changeSoundVolume(-1);
+        break;
+    case Action::VolumeUp:
+        changeSoundVolume(1);
         break;
     default:
         held |= bitOf(row, code, player);

@@ -1,11 +1,14 @@
 // input: the one table of player actions. Owns which key or controller input does what for which
 // player (walk forward or back, turn left or right, use the carried detonator, detail down or
-// up), which of those inputs are held right now, and how a press or a release moves the bombs:
+// up, mute, volume down or up), which of those inputs are held right now, and how a press or a release moves the bombs:
 // a release while the opposite input of that player is still held goes on in the held
 // direction. The keyboard callbacks and the controllers both come through here.
 #pragma once
 
-enum class Action { WalkForward, WalkBackward, TurnLeft, TurnRight, Use, DetailDown, DetailUp };
+enum class Action {
+    WalkForward, WalkBackward, TurnLeft, TurnRight, Use, DetailDown, DetailUp,
+    Mute, VolumeDown, VolumeUp,
+};
 
 enum Player : int { LEFT_PLAYER = 0, RIGHT_PLAYER = 1 };
 

@@ -92,6 +92,8 @@ const ValueOption valueOptions[] = {
     {"--cannons", "-c", true,
      [](Game& g, const char* v) { return readCount(v, INT_MIN, INT_MAX, g.cannons); },
      "it must be a whole number"},
+    {"--volume", nullptr, true, [](Game& g, const char* v) { return readCount(v, 0, 100, g.volume); },
+     "the volume must be from 0 to 100"},
 };
 
 static_assert(FLOOR_FILE_SIZE == 512 && MAX_ITEMS_OF_A_KIND == 100,
@@ -105,7 +107,8 @@ OptionsResult scanOptions(int argc, char** argv, Game& game, std::string* compla
     for (int i = 1; i < argc; ++i) {
         if (strcasecmp(argv[i], "--help") == 0) return OptionsResult::Usage;
         for (const ValueOption& option : valueOptions) {
-            if (strcasecmp(argv[i], option.longForm) != 0 && strcasecmp(argv[i], option.shortForm) != 0)
+            if (strcasecmp(argv[i], option.longForm) != 0 &&
+                (!option.shortForm || strcasecmp(argv[i], option.shortForm) != 0))
                 continue;
             if (i + 1 >= argc) return OptionsResult::Usage;
             if (!option.apply(game, argv[i + 1])) {
@@ -136,6 +139,7 @@ std::string usageText(const char* programName)
         "\t\tGrape\n\t\tLemon\n\t\tAzure\n\t\tCardinal\n\t\tLime\n\t\tIce\n",
         "\t\tBrass\n\t\tCopper\n\t\tCharcoal\n\t\tChocolate\n\t\tGunmetal\n",
         "\tfloor\tFloor texture file (raw)\n",
+        "\t --volume\t\tSound volume (0-100)\n",
     };
     std::string text = "Usage:  ";
     text += programName ? programName : "kablor";

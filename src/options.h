@@ -38,6 +38,7 @@ struct Game {
     int detailLevel = 1;
     int leftDifficulty = 2;
     int rightDifficulty = 2;
+    int volume = 100;  // of the sound cues, in percent
     char floorFile[FLOOR_FILE_SIZE] = {};
 };
 

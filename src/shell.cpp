@@ -61,7 +61,8 @@ int kablorMain(int argc, char** argv)
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     setOptions(argc, argv);
-    setPlayer(choosePlayer());
+    setSoundVolume(thisGame.volume);
+    startSound();
     startGamepads();
     leftWindow = openWindow(0, leftDraw, leftReshape);
 #ifdef KABLOR_SANITIZE

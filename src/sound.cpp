@@ -1,5 +1,8 @@
 #include "sound.h"
 
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -7,7 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -19,6 +29,118 @@ namespace {
 std::function<void(const char*)> cueSink;
 std::optional<std::string> chosenPlayer;
 std::vector<pid_t> players;
+
+int volumePercent = 100;
+bool muted = false;
+
+// The cues the mixer plays, loaded once when the device opens; the quit jingle is the last.
+constexpr std::array<const char*, 4> cueNames{"ka-boom.aiff", "fuse.aiff", "match.aiff", "ltt.aiff"};
+constexpr int QUIT_CUE = 3;
+std::array<Mix_Chunk*, cueNames.size()> cueChunks{};
+bool mixerOpen = false;
+
+// Samples per channel in one mixed buffer: about 12 ms at 44.1 kHz.
+constexpr int BUFFER_FRAMES = 512;
+constexpr int CUE_CHANNELS = 16;
+
+// Cues on their way to the mixer. The game's thread only writes an index into a slot and moves
+// `queued` on, so a cue never waits for the sound thread; the sound thread starts the queued
+// cues at the start of each buffer it mixes. A full queue drops the cue.
+constexpr unsigned CUE_QUEUE = 32;
+std::array<std::atomic<int>, CUE_QUEUE> cueQueue{};
+std::atomic<unsigned> queued{0};
+std::atomic<unsigned> started{0};
+
+// Runs on the sound thread with the device locked, just before the playing cues are mixed
+// into `stream`; the stream itself is left as it is.
+void SDLCALL startQueuedCues(void*, Uint8*, int)
+{
+    const unsigned end = queued.load(std::memory_order_acquire);
+    unsigned next = started.load(std::memory_order_relaxed);
+    for (; next != end; ++next) {
+        const int cue = cueQueue[next % CUE_QUEUE].load(std::memory_order_relaxed);
+        if (cueChunks[static_cast<size_t>(cue)]) Mix_PlayChannel(-1, cueChunks[static_cast<size_t>(cue)], 0);
+    }
+    started.store(next, std::memory_order_release);
+}
+
+// Hands a cue to the sound thread without waiting; false when the queue is full.
+bool queueCue(int cue)
+{
+    const unsigned next = queued.load(std::memory_order_relaxed);
+    if (next - started.load(std::memory_order_acquire) >= CUE_QUEUE) return false;
+    cueQueue[next % CUE_QUEUE].store(cue, std::memory_order_relaxed);
+    queued.store(next + 1, std::memory_order_release);
+    return true;
+}
+
+int cueIndex(const char* fileName)
+{
+    for (size_t i = 0; i < cueNames.size(); ++i)
+        if (std::strcmp(fileName, cueNames[i]) == 0) return static_cast<int>(i);
+    return -1;
+}
+
+bool audible()
+{
+    return !muted && volumePercent > 0;
+}
+
+void applyVolume()
+{
+    if (mixerOpen) Mix_MasterVolume(muted ? 0 : (volumePercent * MIX_MAX_VOLUME + 50) / 100);
+}
+
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA's library prints its own lines on standard error when it finds no sound card; the game
+// says once, in its own words, that sound is off. Reached through the loader, so the game
+// needs ALSA neither to build nor to run.
+void silenceAlsa()
+{
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    static void* alsa = dlopen("libasound.so.2", RTLD_NOW);
+    if (!alsa) return;
+    if (auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+        setHandler(quietAlsa);
+}
+
+// Opens the audio device and loads the cues; on failure says why in `reason`.
+bool openMixer(std::string& reason)
+{
+    silenceAlsa();
+    // Ctrl-C and kill must go on ending the game, not turn into SDL quit events nobody reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        reason = SDL_GetError();
+        SDL_ClearError();
+        return false;
+    }
+    if (Mix_OpenAudioDevice(MIX_DEFAULT_FREQUENCY, AUDIO_S16SYS, 2, BUFFER_FRAMES, nullptr,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
+        reason = Mix_GetError();
+        SDL_ClearError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(CUE_CHANNELS);
+    for (size_t i = 0; i < cueNames.size(); ++i) {
+        // A cue file that is missing or unreadable stays silent; the others play.
+        cueChunks[i] = Mix_LoadWAV(findDataFile(cueNames[i]).c_str());
+    }
+    SDL_ClearError();
+    started.store(queued.load());
+    mixerOpen = true;
+    applyVolume();
+    Mix_HookMusic(startQueuedCues, nullptr);
+    return true;
+}
+
+std::string oneLine(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
 
 bool isExecutable(const std::string& path)
 {
@@ -131,13 +253,74 @@ void reapPlayers()
     }
 }
 
+SoundOutput startSound()
+{
+    if (mixerOpen) return SoundOutput::Mixer;
+    std::string reason;
+    if (openMixer(reason)) return SoundOutput::Mixer;
+    setPlayer(choosePlayer());
+    if (!player().empty()) return SoundOutput::Player;
+    std::fprintf(stderr, "kablor: sound is off: no audio device opens (%s) and no sound player "
+                         "(paplay or sox's play) is installed\n",
+                 oneLine(reason).c_str());
+    return SoundOutput::Silent;
+}
+
+void stopSound()
+{
+    if (!mixerOpen) return;
+    Mix_HookMusic(nullptr, nullptr);
+    Mix_HaltChannel(-1);
+    for (Mix_Chunk*& chunk : cueChunks) {
+        Mix_FreeChunk(chunk);
+        chunk = nullptr;
+    }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    mixerOpen = false;
+}
+
+void setSoundVolume(int percent)
+{
+    volumePercent = std::clamp(percent, 0, 100);
+    applyVolume();
+}
+
+int soundVolume()
+{
+    return volumePercent;
+}
+
+void changeSoundVolume(int steps)
+{
+    muted = false;
+    setSoundVolume(volumePercent + steps * VOLUME_STEP);
+}
+
+void setSoundMuted(bool on)
+{
+    muted = on;
+    applyVolume();
+}
+
+bool soundMuted()
+{
+    return muted;
+}
+
 void playAIFFFile(const char* fileName)
 {
     if (cueSink) {
         cueSink(fileName);
         return;
     }
+    if (mixerOpen) {
+        const int cue = cueIndex(fileName);
+        if (cue >= 0) queueCue(cue);
+        return;
+    }
     reapPlayers();
+    if (!audible()) return;
     if (pid_t pid = startPlayer(player(), findDataFile(fileName))) players.push_back(pid);
 }
 
@@ -147,6 +330,20 @@ void playQuitSound(int maxMillis)
         cueSink("ltt.aiff");
         return;
     }
+    if (mixerOpen) {
+        using Clock = std::chrono::steady_clock;
+        const auto deadline = Clock::now() + std::chrono::milliseconds(maxMillis);
+        const int channel = audible() && cueChunks[QUIT_CUE] ? Mix_PlayChannel(-1, cueChunks[QUIT_CUE], 0) : -1;
+        if (channel >= 0) {
+            while (Mix_Playing(channel) && Clock::now() < deadline) SDL_Delay(5);
+            // The jingle's last buffers still have to leave the device.
+            const auto tail = std::min(Clock::now() + std::chrono::milliseconds(50), deadline);
+            while (Clock::now() < tail) SDL_Delay(5);
+        }
+        stopSound();
+        return;
+    }
+    if (!audible()) return;
     std::string program = findOnPath("playaiff");
     if (program.empty()) program = player();
     const pid_t pid = startPlayer(program, findDataFile("ltt.aiff"));

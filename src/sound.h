@@ -1,6 +1,9 @@
-// sound: sound cues. A cue starts the sound-file player as a child process that the game never
-// waits for; finished players are reaped each tick. Tests can put a recorder in place of the
-// player to see which cues were started, in order.
+// sound: sound cues and their volume. The cues are loaded once and mixed in the game's own
+// process (SDL_mixer), several at once; a cue call only hands the cue to the sound thread and
+// never waits for it. Where no audio device opens, a cue starts the sound-file player as a
+// child process that the game never waits for (finished players are reaped each tick), and
+// without a player the game is silent. Tests can put a recorder in place of all this to see
+// which cues were started, in order.
 #pragma once
 
 #include <functional>
@@ -8,6 +11,27 @@
 
 // Plays the named cue ("ka-boom.aiff", "fuse.aiff", "match.aiff") without waiting.
 void playAIFFFile(const char* fileName);
+
+// Where the cues go: mixed in the game's process, to a player program, or nowhere.
+enum class SoundOutput { Mixer, Player, Silent };
+
+// Opens the audio device and loads the cues from the data folders. Where no device opens, the
+// player is chosen instead (choosePlayer); where there is none either, cues are silent and one
+// line on standard error says why.
+SoundOutput startSound();
+
+// Closes the audio device and lets go of the cues (cues then go to the player, if one is set).
+void stopSound();
+
+// The volume of the cues in percent (0 to 100) and the mute switch. Mixed cues follow them at
+// once; a player is not started while muted or at 0.
+constexpr int VOLUME_STEP = 10;
+void setSoundVolume(int percent);
+int soundVolume();
+// Moves the volume by `steps` steps of VOLUME_STEP (negative lowers it) and unmutes.
+void changeSoundVolume(int steps);
+void setSoundMuted(bool on);
+bool soundMuted();
 
 // Routes every cue to `sink` instead of the player; an empty function restores the player.
 void setCueSink(std::function<void(const char*)> sink);
@@ -27,5 +51,6 @@ void reapPlayers();
 // unchanged.
 std::string findDataFile(const char* name);
 
-// Plays the quit jingle "ltt.aiff" and waits for it at most `maxMillis`.
+// Plays the quit jingle "ltt.aiff" and waits for it at most `maxMillis` (not at all while
+// muted); the audio device is closed afterwards.
 void playQuitSound(int maxMillis);

@@ -2,7 +2,7 @@
 # Sound players are children of the game that it never waits for, yet none is left behind as a
 # zombie while it plays; Escape plays the quit jingle "ltt.aiff" (found in the game's data
 # folder) and ends the game with status 0, leaving no player running, even when the player
-# never finishes by itself.
+# never finishes by itself; with an audio device it plays in the game's own process.
 source "$(dirname "$0")/lib/common.sh" "$@"
 
 # children: the game's child processes, one "pid state command" a line.
@@ -52,4 +52,17 @@ grep -q 'ltt.aiff$' "$CUES" || fail "the stuck player was never started"
 sleep 0.5
 left=$(running_players)
 [ -z "$left" ] || fail "the stuck quit player is still running after the game ended: $left"
+
+# With an audio device (SDL's disk driver writes what leaves the mixer to a file) the jingle
+# plays in the game's own process: no player starts, the samples reach the device, and the
+# game still ends with status 0, saying nothing about sound.
+: >"$CUES"
+rm -f hang-on
+GAME_AUDIO=disk SDL_DISKAUDIOFILE="$WORK/mixed.raw" start_game
+find_windows
+quit_game 15
+[ ! -s "$CUES" ] || fail "with an audio device the game still started players: $(cat "$CUES")"
+loud=$(od -An -v -td2 -w2 "$WORK/mixed.raw" | awk '$1 > 2000 || $1 < -2000' | wc -l)
+[ "$loud" -gt 1000 ] || fail "the quit jingle did not reach the audio device ($loud loud samples)"
+! grep -q "sound is off" game.err || fail "with an audio device the game said: $(cat game.err)"
 exit 0

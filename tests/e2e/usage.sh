@@ -17,6 +17,7 @@ expected() {
     printf '\t\tGrape\n\t\tLemon\n\t\tAzure\n\t\tCardinal\n\t\tLime\n\t\tIce\n'
     printf '\t\tBrass\n\t\tCopper\n\t\tCharcoal\n\t\tChocolate\n\t\tGunmetal\n'
     printf '\tfloor\tFloor texture file (raw)\n'
+    printf '\t --volume\t\tSound volume (0-100)\n'
 }
 expected "$KABLOR" >expected.txt
 
@@ -56,6 +57,7 @@ bad_value_case 'Kablor: bad value "two" for -p: the number of players must be 0,
 bad_value_case 'Kablor: bad value "purple" for -l: it names none of the colours listed below.' -l purple
 bad_value_case 'Kablor: bad value "-3" for -m: the number of matches must be from 0 to 100.' -m -3
 bad_value_case 'Kablor: bad value "99999" for --scissors: the number of scissors must be from 0 to 100.' --scissors 99999
+bad_value_case 'Kablor: bad value "101" for --volume: the volume must be from 0 to 100.' --volume 101
 
 # The computer cannot play with both bombs in one colour: one line says why, then the game
 # stops as it always did once the computer looks for its goal.

@@ -8,6 +8,7 @@
 #include "bomb.h"
 #include "input.h"
 #include "shell.h"
+#include "sound.h"
 #include "view.h"
 #include "world_fixture.h"
 
@@ -107,6 +108,34 @@ TEST_F(HeldKeys, ComputerBombsAnswerTheKeysToo)
     play("+Left +Right -Right");
     EXPECT_EQ(rightBomb->motion, L);
     rightBomb->robot = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// M mutes and unmutes, 9 and 0 step the volume within 0 to 100 (and unmute); the bombs do not
+// notice.
+TEST_F(HeldKeys, SoundKeysMuteAndStepTheVolume)
+{
+    setSoundVolume(20);
+    setSoundMuted(false);
+    struct Case { const char* keys; int volume; bool muted; };
+    const Case cases[] = {
+        {"+m -m", 20, true},  {"+M -M", 20, false}, {"+9 -9", 10, false}, {"+9 +9 +9", 0, false},
+        {"+0", 10, false},    {"+m +0", 20, false}, {"+m +9", 10, false},
+    };
+    for (const Case& c : cases) {
+        play(c.keys);
+        EXPECT_EQ(soundVolume(), c.volume) << c.keys;
+        EXPECT_EQ(soundMuted(), c.muted) << c.keys;
+    }
+    setSoundVolume(95);
+    play("+0 +0");
+    EXPECT_EQ(soundVolume(), 100);
+    EXPECT_EQ(leftBomb->motion | rightBomb->motion, 0);
+    setSoundVolume(100);
+    setSoundMuted(false);
 }
 
 }  // namespace

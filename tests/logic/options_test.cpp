@@ -48,6 +48,7 @@ const SettingsCase settingsCases[] = {
          EXPECT_EQ(g.texturedFloor, 0);
          EXPECT_EQ(g.detonators, 1);
          EXPECT_STREQ(g.floorFile, "");
+         EXPECT_EQ(g.volume, 100);
      }},
     {"a floor file turns on texturing and detail 2", {"-t", "floor.raw"}, [](const Game& g) {
          EXPECT_EQ(g.texturedFloor, 1);
@@ -99,6 +100,11 @@ const SettingsCase settingsCases[] = {
     {"--help as a value is only a value", {"-t", "--help"}, [](const Game& g) {
          EXPECT_STREQ(g.floorFile, "--help");
      }},
+    {"the volume in percent", {"--VOLUME", "0", "-m", "2"}, [](const Game& g) {
+         EXPECT_EQ(g.volume, 0);
+         EXPECT_EQ(g.matches, 2);
+     }},
+    {"full volume", {"--volume", "100"}, [](const Game& g) { EXPECT_EQ(g.volume, 100); }},
     {"a 511-character file name fits", {"-t", std::string(511, 'f')}, [](const Game& g) {
          EXPECT_EQ(std::strlen(g.floorFile), 511u);
      }},
@@ -126,7 +132,7 @@ TEST(CommandLine, UsageWhenAWordIsMissingOrWrong)
     const std::vector<std::vector<std::string>> usageLines = {
         {"--help"}, {"--HELP"}, {"-m", "3", "--help"}, {"-r"}, {"--left"}, {"-p"}, {"-d"},
         {"-t"}, {"-m"}, {"-s"}, {"-c"}, {"-m", "2", "-s"}, {"-r", "-m"},
-        {"-t", std::string(512, 'f')}, {"-t", std::string(4096, 'f')},
+        {"-t", std::string(512, 'f')}, {"-t", std::string(4096, 'f')}, {"--volume"},
     };
     for (const auto& words : usageLines) {
         Game game;
@@ -158,6 +164,10 @@ TEST(CommandLine, ABadValueIsNamedBeforeTheUsage)
         {{"-m", "2", "-r", "Azur"}, "\"Azur\" for -r"},
         {{"-c", "four"}, "\"four\" for -c: it must be a whole number"},
         {{"-t", std::string(512, 'f')}, "for -t: a floor file name may have at most 511 characters"},
+        {{"--volume", "101"}, "\"101\" for --volume: the volume must be from 0 to 100"},
+        {{"--volume", "-1"}, "\"-1\" for --volume"},
+        {{"--Volume", "50%"}, "\"50%\" for --Volume"},
+        {{"--volume", "1e2"}, "\"1e2\" for --volume"},
     };
     for (const Case& c : cases) {
         Game game;
@@ -218,7 +228,8 @@ TEST(CommandLine, UsageTextInFull)
               "\t Colors:\n"
               "\t\tGrape\n\t\tLemon\n\t\tAzure\n\t\tCardinal\n\t\tLime\n\t\tIce\n"
               "\t\tBrass\n\t\tCopper\n\t\tCharcoal\n\t\tChocolate\n\t\tGunmetal\n"
-              "\tfloor\tFloor texture file (raw)\n");
+              "\tfloor\tFloor texture file (raw)\n"
+              "\t --volume\t\tSound volume (0-100)\n");
 }
 
 TEST(CommandLineDeathTest, UsageEndsTheGameWithStatusZero)

@@ -114,9 +114,11 @@ trap e2e_cleanup EXIT
 trap 'exit 130' INT TERM
 
 # start_game [ARGS...]: starts the game in the background from the working directory, with the
-# stub player first on PATH; its output goes to $WORK/game.out and $WORK/game.err.
+# stub player first on PATH; its output goes to $WORK/game.out and $WORK/game.err. No audio
+# device opens (SDL is given a driver that does not exist), so the cues go to the stub player,
+# unless GAME_AUDIO names SDL's audio driver (e.g. disk).
 start_game() {
-    PATH="$STUB:$PATH" "$KABLOR" "$@" >"$WORK/game.out" 2>"$WORK/game.err" &
+    SDL_AUDIODRIVER="${GAME_AUDIO:-no-device}" PATH="$STUB:$PATH" "$KABLOR" "$@" >"$WORK/game.out" 2>"$WORK/game.err" &
     GAME_PID=$!
 }
 
