@@ -95,7 +95,8 @@ bool padInputOf(Uint8 button, PadInput* input)
     case SDL_CONTROLLER_BUTTON_A: *input = PAD_SOUTH; return true;
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: *input = PAD_LEFT_SHOULDER; return true;
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: *input = PAD_RIGHT_SHOULDER; return true;
-    default: return false;  // Start and the rest do nothing
+    case SDL_CONTROLLER_BUTTON_START: *input = PAD_START; return true;
+    default: return false;  // the rest do nothing
     }
 }
 

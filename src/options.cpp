@@ -10,19 +10,6 @@ Game thisGame;
 
 namespace {
 
-struct NamedColor {
-    const char* word;
-    const Color* color;
-};
-
-// The order in which colour words are tried.
-constexpr NamedColor namedColors[] = {
-    {"grape", &GRAPE},     {"lemon", &LEMON},         {"azure", &AZURE},
-    {"cardinal", &CARDINAL}, {"lime", &LIME},         {"brass", &BRASS},
-    {"copper", &COPPER},   {"charcoal", &CHARCOAL},   {"chocolate", &CHOCOLATE},
-    {"ice", &ICE},         {"gunmetal", &GUNMETAL},
-};
-
 void readColor(const char* word, Color& color)
 {
     for (const NamedColor& named : namedColors) {
@@ -76,6 +63,7 @@ OptionsResult scanOptions(int argc, char** argv, Game& game)
             if (strcasecmp(argv[i], option.longForm) != 0 && strcasecmp(argv[i], option.shortForm) != 0)
                 continue;
             if (i + 1 >= argc || !option.apply(game, argv[i + 1])) return OptionsResult::Usage;
+            if (std::strchr("rlpdms", option.shortForm[1])) game.choosesGame = 1;
             if (option.valueIsTestedNext) ++i;
         }
     }
