@@ -95,9 +95,13 @@ void drawTitleText(int player)
     const GLint* vp = flat.viewport;
     const float w = static_cast<float>(vp[2]);
     const float top = static_cast<float>(vp[3]);
-    box(0.0f, 0.0f, w, top, backdrop);
-    centred(GLUT_BITMAP_TIMES_ROMAN_24, vp, top - 40.0f, "KABLOR", chosenText);
+    // Dark panels behind the words; the maze shows between them.
     const float left = std::floor(w * 0.12f);
+    const float titleHalf = static_cast<float>(textWidth(GLUT_BITMAP_TIMES_ROMAN_24, "KABLOR")) * 0.5f + 12.0f;
+    box(std::floor(w * 0.5f - titleHalf), top - 50.0f, std::floor(w * 0.5f + titleHalf), top - 14.0f, backdrop);
+    box(left - 12.0f, top - 85.0f - 28.0f * (ROW_COUNT - 1) - 12.0f, w - left + 12.0f, top - 62.0f, backdrop);
+    box(0.0f, 14.0f, w, 60.0f, backdrop);
+    centred(GLUT_BITMAP_TIMES_ROMAN_24, vp, top - 40.0f, "KABLOR", chosenText);
     for (int row = 0; row < ROW_COUNT; ++row) {
         const float y = top - 85.0f - 28.0f * row;
         const bool chosen = titleRow(player) == row;
