@@ -6,6 +6,7 @@
 
 #include "bomb.h"
 #include "clock.h"
+#include "gamepad.h"
 #include "tick.h"
 #include "world.h"
 
@@ -85,6 +86,7 @@ void startChosenGame()
     goal = choices.goal;
     forgetHeldInputs();
     startMatch();
+    lightPads();
     current = Screen::Play;
 }
 

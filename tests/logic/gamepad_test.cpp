@@ -210,8 +210,11 @@ TEST_F(Gamepads, ChooseOnTheTitleScreenAndPause)
     EXPECT_EQ(titleRow(LEFT_PLAYER), ROW_DIFFICULTY);
     EXPECT_EQ(leftBomb->motion | rightBomb->motion, 0) << "the title's inputs never steer";
 
+    feedback.clear();
     press(right, SDL_CONTROLLER_BUTTON_A);  // South starts the game
     ASSERT_EQ(screen(), Screen::Play);
+    const std::vector<std::pair<std::string, int>> lit{{"light", LEFT_PLAYER}, {"light", RIGHT_PLAYER}};
+    EXPECT_EQ(feedback, lit) << "both pads light up in the colours chosen";
     EXPECT_EQ(thisGame.players, 0);
     EXPECT_EQ(thisGame.leftColor, CARDINAL);
     EXPECT_EQ(thisGame.rightColor, LIME);
