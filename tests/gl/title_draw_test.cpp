@@ -48,9 +48,12 @@ struct ScreenDrawing : KeyboardWorld {
         leftBomb = savedLeftBomb;
         rightBomb = savedRightBomb;
     }
+    // The left view's frame from its start point; the first frame after a camera reset takes its
+    // view circle from where the camera stood before, so the second is the one compared.
     std::vector<unsigned char> leftFrame()
     {
         lCameraReset = 1;
+        leftDraw();
         leftDraw();
         return frame;
     }
