@@ -95,7 +95,8 @@ bool padInputOf(Uint8 button, PadInput* input)
     case SDL_CONTROLLER_BUTTON_A: *input = PAD_SOUTH; return true;
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: *input = PAD_LEFT_SHOULDER; return true;
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: *input = PAD_RIGHT_SHOULDER; return true;
-    default: return false;  // Start and the rest do nothing
+    case SDL_CONTROLLER_BUTTON_START: *input = PAD_START; return true;
+    default: return false;  // the rest do nothing
     }
 }
 
@@ -111,6 +112,15 @@ Uint8 channel(float c)
     return static_cast<Uint8>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
+// The pad of `player` lights up in the player's colour.
+void light(int player)
+{
+    const Color& color = player == LEFT_PLAYER ? thisGame.leftColor : thisGame.rightColor;
+    tell("light", player);
+    SDL_GameControllerSetLED(slots[player].controller, channel(color[0]), channel(color[1]),
+                             channel(color[2]));
+}
+
 // A pad takes a free slot: it lights up in the player's colour and whatever it already holds
 // of the stick and the D-pad steers at once (the buttons act on their next press).
 void seat(int player, Pad pad)
@@ -119,10 +129,7 @@ void seat(int player, Pad pad)
     pad.pressed = 0;
     slots[player] = pad;
     SDL_GameControllerSetPlayerIndex(pad.controller, player);
-    const Color& color = player == LEFT_PLAYER ? thisGame.leftColor : thisGame.rightColor;
-    tell("light", player);
-    SDL_GameControllerSetLED(pad.controller, channel(color[0]), channel(color[1]),
-                             channel(color[2]));
+    light(player);
     moveStick(player, SDL_CONTROLLER_AXIS_LEFTX,
               SDL_GameControllerGetAxis(pad.controller, SDL_CONTROLLER_AXIS_LEFTX));
     moveStick(player, SDL_CONTROLLER_AXIS_LEFTY,
@@ -285,6 +292,13 @@ void pumpGamepads()
         for (int i = 0; i < count; ++i) handle(events[i]);
     }
     rumbleBlasts();
+}
+
+void lightPads()
+{
+    if (!started) return;
+    for (int player : {LEFT_PLAYER, RIGHT_PLAYER})
+        if (slots[player].controller) light(player);
 }
 
 int padOfPlayer(int player)

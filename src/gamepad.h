@@ -21,6 +21,9 @@ void stopGamepads();
 // SDL did not start.
 void pumpGamepads();
 
+// Lights each connected pad in its player's colour again (the colours have changed).
+void lightPads();
+
 // The SDL joystick instance id of the controller that drives `player`, or -1.
 int padOfPlayer(int player);
 

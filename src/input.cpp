@@ -36,6 +36,7 @@ const Binding bindings[] = {
     {Device::Key, {'m', 'M'}, ANY_PLAYER, Action::Mute},
     {Device::Key, {'9', '9'}, ANY_PLAYER, Action::VolumeDown},
     {Device::Key, {'0', '0'}, ANY_PLAYER, Action::VolumeUp},
+    {Device::Key, {'p', 'P'}, ANY_PLAYER, Action::Pause},
     {Device::Pad, {PAD_STICK_UP, PAD_DPAD_UP}, PAD_PLAYER, Action::WalkForward},
     {Device::Pad, {PAD_STICK_DOWN, PAD_DPAD_DOWN}, PAD_PLAYER, Action::WalkBackward},
     {Device::Pad, {PAD_STICK_LEFT, PAD_DPAD_LEFT}, PAD_PLAYER, Action::TurnLeft},
@@ -43,12 +44,15 @@ const Binding bindings[] = {
     {Device::Pad, {PAD_SOUTH, PAD_SOUTH}, PAD_PLAYER, Action::Use},
     {Device::Pad, {PAD_LEFT_SHOULDER, PAD_LEFT_SHOULDER}, PAD_PLAYER, Action::DetailDown},
     {Device::Pad, {PAD_RIGHT_SHOULDER, PAD_RIGHT_SHOULDER}, PAD_PLAYER, Action::DetailUp},
+    {Device::Pad, {PAD_START, PAD_START}, ANY_PLAYER, Action::Pause},
 };
 
 // What is held: one bit per (input, player). A key's two characters are one input (Shift+W
 // pressed, w released); the stick and the D-pad are two inputs of the same action.
 using Held = std::bitset<4 * std::size(bindings)>;
 Held held;
+
+bool (*pressTaker)(int player, Action action) = nullptr;
 
 Held bitOf(int row, int code, int player)
 {
@@ -167,6 +171,7 @@ bool pressInput(Device device, int code, int padPlayer)
     if (row < 0) return false;
     const Binding& b = bindings[row];
     const int player = playerOf(b, padPlayer);
+    if (pressTaker && pressTaker(player, b.action)) return true;
     switch (b.action) {
     case Action::Use:
         if (Bomb* bomb = bombOf(player)) useBombObject(bomb);
@@ -185,6 +190,8 @@ bool pressInput(Device device, int code, int padPlayer)
         break;
     case Action::VolumeUp:
         changeSoundVolume(1);
+        break;
+    case Action::Pause:
         break;
     default:
         held |= bitOf(row, code, player);
@@ -210,6 +217,11 @@ void releaseDevice(Device device, int player)
         for (int code : b.codes)
             if ((held & bitOf(row, code, player)).any()) release(row, code, player);
     }
+}
+
+void setPressTaker(bool (*taker)(int player, Action action))
+{
+    pressTaker = taker;
 }
 
 void forgetHeldInputs()

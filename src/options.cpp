@@ -13,19 +13,6 @@ Game thisGame;
 
 namespace {
 
-struct NamedColor {
-    const char* word;
-    const Color* color;
-};
-
-// The order in which colour words are tried.
-constexpr NamedColor namedColors[] = {
-    {"grape", &GRAPE},     {"lemon", &LEMON},         {"azure", &AZURE},
-    {"cardinal", &CARDINAL}, {"lime", &LIME},         {"brass", &BRASS},
-    {"copper", &COPPER},   {"charcoal", &CHARCOAL},   {"chocolate", &CHOCOLATE},
-    {"ice", &ICE},         {"gunmetal", &GUNMETAL},
-};
-
 bool readColor(const char* word, Color& color)
 {
     for (const NamedColor& named : namedColors) {
@@ -118,6 +105,8 @@ OptionsResult scanOptions(int argc, char** argv, Game& game, std::string* compla
                 }
                 return OptionsResult::Usage;
             }
+            // The players, a colour, the difficulty or the items choose the game: no title screen.
+            if (option.shortForm && std::strchr("rlpdms", option.shortForm[1])) game.choosesGame = 1;
             if (option.valueIsTestedNext) ++i;
         }
     }

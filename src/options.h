@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <iterator>
 #include <string>
 
 using Color = std::array<float, 4>;
@@ -19,6 +20,19 @@ inline constexpr Color CHARCOAL{0.1f, 0.1f, 0.1f, 0.5f};
 inline constexpr Color CHOCOLATE{0.5f, 0.3f, 0.1f, 0.5f};
 inline constexpr Color ICE{0.8f, 0.8f, 0.9f, 0.5f};
 inline constexpr Color GUNMETAL{0.0f, 0.0f, 0.1f, 0.5f};
+
+// The eleven colours with their command-line words, in the order the words are tried.
+struct NamedColor {
+    const char* word;
+    const Color* color;
+};
+inline constexpr NamedColor namedColors[] = {
+    {"grape", &GRAPE},     {"lemon", &LEMON},         {"azure", &AZURE},
+    {"cardinal", &CARDINAL}, {"lime", &LIME},         {"brass", &BRASS},
+    {"copper", &COPPER},   {"charcoal", &CHARCOAL},   {"chocolate", &CHOCOLATE},
+    {"ice", &ICE},         {"gunmetal", &GUNMETAL},
+};
+inline constexpr int COLOR_COUNT = static_cast<int>(std::size(namedColors));
 
 constexpr int FLOOR_FILE_SIZE = 512;
 
@@ -40,6 +54,9 @@ struct Game {
     int rightDifficulty = 2;
     int volume = 100;  // of the sound cues, in percent
     char floorFile[FLOOR_FILE_SIZE] = {};
+    // The command line chose the game (players, a colour, difficulty, matches or scissors):
+    // it starts at once, without the title screen.
+    unsigned char choosesGame = 0;
 };
 
 extern Game thisGame;

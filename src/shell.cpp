@@ -13,6 +13,7 @@
 #include "options.h"
 #include "sound.h"
 #include "tick.h"
+#include "title.h"
 #include "view.h"
 #include "warmup.h"
 #include "world.h"
@@ -72,6 +73,8 @@ int kablorMain(int argc, char** argv)
     rightWindow = openWindow(410, rightDraw, rightReshape);
     init();
     warmUp(reshape);
+    installScreenDrawing();
+    startScreens(!thisGame.choosesGame);
     glutIdleFunc(idle);
     glutMainLoop();
     return 0;
@@ -142,7 +145,7 @@ void idle()
     const int now = gameClock();
     reapPlayers();
     pumpGamepads();
-    playInterval(lastTime, now);
+    runScreens(lastTime, now);
     redisplayBoth();
     lastTime = now;
 }
@@ -150,6 +153,10 @@ void idle()
 void key(unsigned char character, int, int)
 {
     if (character == 27) {
+        if (!escapeQuits()) {  // paused: the first Escape asks again
+            redisplayBoth();
+            return;
+        }
         playQuitSound(QUIT_SOUND_MILLIS);
         std::exit(0);
     }

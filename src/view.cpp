@@ -17,7 +17,15 @@ namespace {
 constexpr float nearPlane = 5.0f;
 constexpr float farPlane = 282.8f;
 constexpr double PI = 3.141592653589793;
+bool (*screenInstead)(View& view) = nullptr;
+void (*screenOver)(View& view) = nullptr;
 }  // namespace
+
+void setScreenDrawing(bool (*instead)(View& view), void (*over)(View& view))
+{
+    screenInstead = instead;
+    screenOver = over;
+}
 
 View leftView{&leftWindow, &leftBomb, &lCameraReset, &lScore, &thisGame.leftColor,
               193.75f, 15.5f, 195.75f, 193.75f, 15.5f, 195.75f};
@@ -79,6 +87,10 @@ void lightFor(int detailLevel)
 
 void drawView(View& view)
 {
+    if (screenInstead && screenInstead(view)) {
+        showFrame();
+        return;
+    }
     lightFor(thisGame.detailLevel);
     const Frame f = frameView(view);
     glutSetWindow(*view.window);
@@ -90,6 +102,7 @@ void drawView(View& view)
         bombs(f.fcX, f.fcY, f.fcZ, f.radius);
     }
     controlPanel(view.color->data(), *view.score);
+    if (screenOver) screenOver(view);
     showFrame();
 }
 

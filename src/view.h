@@ -38,6 +38,11 @@ void lightFor(int detailLevel);
 // Draws one frame of the view into its window and swaps buffers.
 void drawView(View& view);
 
+// The screens around play draw through the view routine, handed down from above: `instead`, when
+// it returns true, has drawn the view's whole picture in place of the game; `over` draws on top
+// of the game's picture before it is shown. Either may be null.
+void setScreenDrawing(bool (*instead)(View& view), void (*over)(View& view));
+
 void leftDraw();
 void rightDraw();
 

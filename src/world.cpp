@@ -10,6 +10,7 @@
 
 #include "ai.h"
 #include "bomb.h"
+#include "clock.h"
 #include "explosion.h"
 #include "maze.h"
 #include "options.h"
@@ -84,6 +85,35 @@ void createWorld()
     leftBomb = initBomb(1.8f, thisGame.leftColor.data(), 60, 60.0f, 193.75f, 193.75f, 180.0f,
                         17.6f, 360.0f, thisGame.players == 0 ? 1 : 0, thisGame.leftDifficulty);
     planRoute(leftBomb);
+}
+
+void startMatch()
+{
+    lScore = 0;
+    rScore = 0;
+    inReset = 0;
+    currentWallHeight = 8.0f;
+    struct Seat {
+        Bomb* bomb;
+        const Color& color;
+        bool robot;
+        int difficulty;
+    };
+    for (const Seat& seat : {Seat{rightBomb, thisGame.rightColor, thisGame.players < 2,
+                                  thisGame.rightDifficulty},
+                             Seat{leftBomb, thisGame.leftColor, thisGame.players == 0,
+                                  thisGame.leftDifficulty}}) {
+        Bomb* bomb = seat.bomb;
+        resetAI(bomb);
+        homeBomb(bomb);
+        bomb->color = seat.color;
+        bomb->robot = seat.robot ? 1 : 0;
+        bomb->difficulty = seat.difficulty;
+        bomb->lastActionTime = gameClock();  // its first step counts from the start, not before
+        planRoute(bomb);
+    }
+    lCameraReset = 1;
+    rCameraReset = 1;
 }
 
 void changeRound()

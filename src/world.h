@@ -22,6 +22,11 @@ void rebuildWorld();
 // the computer's routes.
 void createWorld();
 
+// A new match in the world as it stands, as `thisGame` now chooses it: no points yet, each bomb
+// in its player's colour, driven by a player or the computer at the chosen difficulty, intact at
+// home, the walls up and the cameras reset; the computer plans its routes.
+void startMatch();
+
 // The walls have sunk to the floor: a new maze, and after a blast new items, the points, the
 // bombs sent home (they change corners each round) and the cameras reset; the computer plans
 // its routes again.

@@ -33,7 +33,7 @@ chmod +x "$work/play"
 ln -s play "$work/paplay"
 ln -s play "$work/playaiff"
 
-(cd "$work" && PATH="$work:$PATH" exec "$game" -t "$root/data/floor.raw") >"$work/game.log" 2>&1 &
+(cd "$work" && PATH="$work:$PATH" exec "$game" -p 2 -t "$root/data/floor.raw") >"$work/game.log" 2>&1 &
 pid=$!
 trap 'kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 

@@ -47,6 +47,11 @@ entry)
     id=$(basename "$entry" .desktop)
     grep -qx "Exec=$prefix/bin/kablor -t $prefix/share/kablor/floor.raw" "$entry" ||
         fail "the Exec line does not start $prefix/bin/kablor with the installed floor texture: $(grep '^Exec=' "$entry")"
+    # Its two desktop actions start a game against the computer and one the computer plays alone.
+    for players in 1 0; do
+        grep -qx "Exec=$prefix/bin/kablor -t $prefix/share/kablor/floor.raw -p $players" "$entry" ||
+            fail "no desktop action starts the game with -p $players: $(grep '^Exec=' "$entry" | tr '\n' ' ')"
+    done
     [ -x "$prefix/bin/kablor" ] && [ -f "$prefix/share/kablor/floor.raw" ] ||
         fail "the game or its floor texture was not installed"
     grep -qx "Icon=$id" "$entry" || fail "the entry's icon is not named $id"

@@ -7,7 +7,7 @@ source "$(dirname "$0")/lib/common.sh" "$@"
 SAME=300        # pixels that may differ between two pictures of the same level (flame flicker)
 DIFFERENT=10000 # pixels that differ at least between two levels
 
-start_game
+start_game -p 2   # two players, straight into play
 find_windows
 
 # level KEY WINDOW NAME: sends KEY in WINDOW and captures both windows as NAME-left.png and

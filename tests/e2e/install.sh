@@ -22,7 +22,7 @@ done
 mkdir elsewhere
 cd elsewhere || fail "cannot enter $WORK/elsewhere"
 
-start_game -t "$data/floor.raw"
+start_game -t "$data/floor.raw" -p 2   # straight into play, past the title screen
 find_windows
 
 # The shipped texture is sandy flagstones; the plain floor is pale blue. Both windows start at

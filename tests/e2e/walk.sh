@@ -10,7 +10,7 @@ source "$(dirname "$0")/lib/common.sh" "$@"
 MOVED=8000
 STILL=1500
 
-start_game
+start_game -p 2   # two players, straight into play
 find_windows
 capture "$LEFT_WIN" left0.png
 capture "$RIGHT_WIN" right0.png

@@ -17,6 +17,7 @@
 #include "object.h"
 #include "shell.h"
 #include "test_support.h"
+#include "title.h"
 #include "view.h"
 #include "world_fixture.h"
 
@@ -79,6 +80,8 @@ protected:
     }
     void TearDown() override
     {
+        startScreens(false);
+        setPressTaker(nullptr);
         watchPadFeedback({});
         stopGamepads();
         forgetHeldInputs();
@@ -179,6 +182,53 @@ TEST_F(Gamepads, ButtonsUseTheDetonatorAndChangeTheDetail)
         EXPECT_EQ(thisGame.detailLevel, std::max(up - 2, 0)) << "from " << from;
     }
     EXPECT_EQ(leftBomb->motion | rightBomb->motion, 0) << "buttons never steer";
+}
+
+TEST_F(Gamepads, ChooseOnTheTitleScreenAndPause)
+{
+    VirtualPad left, right;
+    tick();
+    ASSERT_EQ(padOfPlayer(RIGHT_PLAYER), right.id);
+    const auto press = [this](VirtualPad& pad, SDL_GameControllerButton b) {
+        pad.button(b, true);
+        tick();
+        pad.button(b, false);
+        tick();
+    };
+    startScreens(true);
+    right.axis(Y, 30000);  // the stick down: the right player's cursor to the colour
+    tick();
+    right.axis(Y, 0);
+    tick();
+    press(right, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);  // azure, past the left player's cardinal
+    press(left, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);   // against the computer
+    press(left, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);   // the computer against itself
+    press(left, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    press(left, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    press(left, SDL_CONTROLLER_BUTTON_DPAD_LEFT);    // easy
+    EXPECT_EQ(titleRow(RIGHT_PLAYER), ROW_COLOR);
+    EXPECT_EQ(titleRow(LEFT_PLAYER), ROW_DIFFICULTY);
+    EXPECT_EQ(leftBomb->motion | rightBomb->motion, 0) << "the title's inputs never steer";
+
+    feedback.clear();
+    press(right, SDL_CONTROLLER_BUTTON_A);  // South starts the game
+    ASSERT_EQ(screen(), Screen::Play);
+    const std::vector<std::pair<std::string, int>> lit{{"light", LEFT_PLAYER}, {"light", RIGHT_PLAYER}};
+    EXPECT_EQ(feedback, lit) << "both pads light up in the colours chosen";
+    EXPECT_EQ(thisGame.players, 0);
+    EXPECT_EQ(thisGame.leftColor, CARDINAL);
+    EXPECT_EQ(thisGame.rightColor, LIME);
+    EXPECT_EQ(rightBomb->color, LIME);
+    EXPECT_EQ(thisGame.leftDifficulty, 0);
+    EXPECT_EQ(leftBomb->robot + rightBomb->robot, 2);
+
+    // Start pauses the game for both players, and either pad's Start goes on.
+    press(left, SDL_CONTROLLER_BUTTON_START);
+    EXPECT_EQ(screen(), Screen::Paused);
+    EXPECT_TRUE(gameClockPaused());
+    press(right, SDL_CONTROLLER_BUTTON_START);
+    EXPECT_EQ(screen(), Screen::Play);
+    EXPECT_FALSE(gameClockPaused());
 }
 
 TEST_F(Gamepads, PluggingInAndOutDuringPlay)

@@ -1,0 +1,73 @@
+// title: the screens around play. Owns which screen the game shows (the title screen, play, the
+// pause, a match's winner), the title screen's choices and how each player's keys or pad move
+// through them, the match's goal (first to N points, or endless), the pause (the game's clock
+// stands still and the tick does not run) with the second Escape it asks for before quitting,
+// and the end of a won match. Each match starts through the world, and play runs through the
+// tick. The drawing of the screens is in title_draw.cpp.
+#pragma once
+
+#include <string>
+
+#include "input.h"
+#include "options.h"
+
+enum class Screen { Title, Play, Paused, Winner };
+
+// The three ways to play: both bombs steered by players, the right bomb by the computer, or both.
+enum class Mode { TwoPlayers, AgainstComputer, ComputerAgainstComputer };
+
+// The title screen's rows, top to bottom.
+enum TitleRow : int { ROW_MODE, ROW_COLOR, ROW_DIFFICULTY, ROW_GOAL, ROW_COUNT };
+
+// The goals a match can have, in the order the title screen offers them; 0 is endless.
+inline constexpr int MATCH_GOALS[] = {3, 5, 10, 0};
+
+// How long the winner of a match is shown before the title screen comes back.
+constexpr int WINNER_MILLIS = 4000;
+
+struct TitleChoices {
+    Mode mode = Mode::TwoPlayers;
+    int color[2] = {};    // each player's colour: an index into namedColors, never the same
+    int difficulty = 2;   // the computer's: 0 easy, 2 hard
+    int goal = 0;         // points that win the match; 0 plays on without end
+};
+
+// Begins on the title screen when `title` is set, with the choices taken from the settings;
+// otherwise in play at once, endless, with the game the command line chose. From here on the
+// table of player actions hands its presses to takePress.
+void startScreens(bool title);
+
+Screen screen();
+const TitleChoices& titleChoices();
+// The row that a player's cursor stands on.
+int titleRow(int player);
+// The goal of the match being played; 0 for endless.
+int matchGoal();
+
+// A press from the table of player actions; returns whether the screen took it. On the title
+// screen the walk inputs move the player's cursor, the turn inputs change the value on it, and
+// use (or pause) starts the game chosen. In play, pause pauses; while paused, pause resumes and
+// nothing is used. A winner being shown takes every press but the detail level's.
+bool takePress(int player, Action action);
+
+// Escape was pressed: whether the game quits now. While paused the first Escape only asks
+// ("Escape again to quit"); the second quits.
+bool escapeQuits();
+bool askingToQuit();
+
+// One pass of the main loop, the clock having moved from `from` to `now`: in play, the game is
+// played through that interval, and a match whose goal a player has reached shows its winner;
+// after WINNER_MILLIS the title screen comes back. Paused or on the title, the game stands still.
+void runScreens(int from, int now);
+
+// What the screens say: a title row as a player sees it ("Play: Two players"), a colour's name
+// ("Cardinal"), and the winner of the match ("Cardinal wins 3:1").
+std::string titleRowText(int row, int player);
+std::string colorName(int index);
+std::string winnerText();
+
+// The index in namedColors of a colour, or -1.
+int colorIndexOf(const Color& color);
+
+// Hands the view routine the drawing of the screens (title_draw.cpp).
+void installScreenDrawing();

@@ -1,0 +1,91 @@
+// The screens drawn through the view routine: the title screen in place of the game's picture,
+// the pause's words over it, and the game's own frame exactly as before once they are gone (no
+// drawing state left behind).
+#include <GL/glut.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "bomb.h"
+#include "gl_support.h"
+#include "glutil.h"
+#include "input.h"
+#include "maze.h"
+#include "title.h"
+#include "view.h"
+#include "world.h"
+#include "world_fixture.h"
+
+namespace {
+
+struct ScreenDrawing : KeyboardWorld {
+    int savedLeft = leftWindow;
+    int savedRight = rightWindow;
+    Maze* savedMaze = maze;
+    Bomb* savedLeftBomb = leftBomb;
+    Bomb* savedRightBomb = rightBomb;
+    std::vector<unsigned char> frame;
+
+    void SetUp() override
+    {
+        KeyboardWorld::SetUp();
+        resetGlState();
+        leftWindow = rightWindow = testWindow();
+        setFrameSink([this] { frame = readPixels(); });
+    }
+    void TearDown() override
+    {
+        setScreenDrawing(nullptr, nullptr);
+        startScreens(false);
+        setPressTaker(nullptr);
+        setFrameSink({});
+        leftWindow = savedLeft;
+        rightWindow = savedRight;
+        glutSetWindow(testWindow());
+        resetGlState();
+        KeyboardWorld::TearDown();
+        maze = savedMaze;
+        leftBomb = savedLeftBomb;
+        rightBomb = savedRightBomb;
+    }
+    // The left view's frame from its start point; the first frame after a camera reset takes its
+    // view circle from where the camera stood before, so the second is the one compared.
+    std::vector<unsigned char> leftFrame()
+    {
+        lCameraReset = 1;
+        leftDraw();
+        leftDraw();
+        return frame;
+    }
+    // Pixels of the screens' warm yellow words.
+    static int wordPixels(const std::vector<unsigned char>& rgb) { return countPixels(rgb, 255, 230, 77, 12); }
+};
+
+TEST_F(ScreenDrawing, TitleAndPauseLeaveTheGamesFrameAsItWas)
+{
+    const std::vector<unsigned char> game = leftFrame();
+    installScreenDrawing();
+    startScreens(false);
+    EXPECT_EQ(leftFrame(), game) << "in play the screens add nothing";
+
+    startScreens(true);
+    const std::vector<unsigned char> title = leftFrame();
+    EXPECT_GT(wordPixels(title), 200) << "the title's words";
+    int differing = 0;
+    for (size_t i = 0; i < title.size(); ++i) differing += title[i] != game[i];
+    EXPECT_GT(differing, static_cast<int>(title.size() / 4)) << "the title replaces the game's picture";
+
+    pressInput(Device::Key, 'q');  // the game starts
+    ASSERT_EQ(screen(), Screen::Play);
+    EXPECT_EQ(leftFrame(), game) << "the title left drawing state behind";
+
+    pressInput(Device::Key, 'p');
+    ASSERT_EQ(screen(), Screen::Paused);
+    const std::vector<unsigned char> paused = leftFrame();
+    EXPECT_GT(wordPixels(paused), 40) << "\"Paused\"";
+    EXPECT_EQ(wordPixels(game), 0);
+    pressInput(Device::Key, 'p');
+    EXPECT_EQ(leftFrame(), game) << "the pause's words left drawing state behind";
+}
+
+}  // namespace

@@ -1,0 +1,372 @@
+// The screens around play, driven through the table of player actions and the main loop's pass
+// (runScreens) on a world made by createWorld, with the game's clock set by hand: choosing the
+// game on the title screen, the command line skipping it, the pause holding the game still, and
+// a match won at its goal going back to the title screen.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ai.h"
+#include "bomb.h"
+#include "clock.h"
+#include "explosion.h"
+#include "input.h"
+#include "maze.h"
+#include "object.h"
+#include "objectowner.h"
+#include "options.h"
+#include "test_support.h"
+#include "title.h"
+#include "world.h"
+
+namespace {
+
+int colorIndex(const char* word)
+{
+    for (int i = 0; i < COLOR_COUNT; ++i)
+        if (std::string(namedColors[i].word) == word) return i;
+    return -1;
+}
+
+// Something in a hand that counts its uses.
+struct Used : Object {
+    int uses = 0;
+    Used() { use = [](Object* o) { static_cast<Used*>(o)->uses++; }; }
+};
+
+class Screens : public ::testing::Test {
+protected:
+    Game savedGame = thisGame;
+    TestClock clock;
+    CueRecorder cues;
+    int lastTime = 0;
+
+    void SetUp() override
+    {
+        thisGame.players = 2;
+        clock.now = 1000;
+        lastTime = clock.now;
+        createWorld();
+        forgetHeldInputs();
+    }
+
+    void TearDown() override
+    {
+        startScreens(false);
+        setPressTaker(nullptr);
+        forgetHeldInputs();
+        for (Bomb** bomb : {&leftBomb, &rightBomb}) {
+            resetAI(*bomb);
+            homeBomb(*bomb);
+            freeBomb(*bomb);
+            *bomb = nullptr;
+        }
+        RemoveObjects(maze);
+        while (maze->head) destroyObject(maze->head);
+        DeleteMaze(maze);
+        maze = nullptr;
+        inReset = 0;
+        currentWallHeight = 8.0f;
+        lScore = rScore = 0;
+        lCameraReset = rCameraReset = 1;
+        thisGame = savedGame;
+    }
+
+    // Key presses and releases as the keyboard callbacks hand them on: characters, and the
+    // arrows as special keys.
+    static void tap(int key, Device device = Device::Key)
+    {
+        pressInput(device, key);
+        releaseInput(device, key);
+    }
+
+    // The main loop for `millis` of the clock, a pass every 20 ms, with `eachFrame` after each
+    // pass as the drawing would follow it.
+    void run(int millis, const std::function<void()>& eachFrame = {})
+    {
+        for (int t = 0; t < millis; t += 20) {
+            clock.now += 20;
+            const int now = gameClock();
+            runScreens(lastTime, now);
+            lastTime = now;
+            if (eachFrame) eachFrame();
+        }
+    }
+};
+
+TEST_F(Screens, KeysChooseTheGameOnTheTitleScreen)
+{
+    startScreens(true);
+    ASSERT_EQ(screen(), Screen::Title);
+    EXPECT_EQ(titleRowText(ROW_MODE, LEFT_PLAYER), "Play: Two players");
+    EXPECT_EQ(titleRowText(ROW_COLOR, LEFT_PLAYER), "Your colour: Cardinal");
+    EXPECT_EQ(titleRowText(ROW_COLOR, RIGHT_PLAYER), "Your colour: Azure");
+    EXPECT_EQ(titleRowText(ROW_DIFFICULTY, RIGHT_PLAYER), "Computer: Hard");
+    EXPECT_EQ(titleRowText(ROW_GOAL, LEFT_PLAYER), "First to: Endless");
+
+    tap('d');                                   // left: the way to play, one on
+    tap('s');                                   // left: down to the colour
+    tap('D');                                   // cardinal -> lime
+    tap(SPECIAL_DOWN, Device::SpecialKey);      // right: down to the colour
+    tap(SPECIAL_LEFT, Device::SpecialKey);      // azure -> lemon
+    tap(SPECIAL_DOWN, Device::SpecialKey);      // right: the difficulty
+    tap(SPECIAL_RIGHT, Device::SpecialKey);     // hard -> easy
+    tap('s');
+    tap('s');                                   // left: the goal
+    tap('d');                                   // endless -> 3
+    EXPECT_EQ(titleRow(LEFT_PLAYER), ROW_GOAL);
+    EXPECT_EQ(titleRow(RIGHT_PLAYER), ROW_DIFFICULTY);
+    EXPECT_EQ(titleRowText(ROW_MODE, RIGHT_PLAYER), "Play: Against the computer");
+    EXPECT_EQ(titleRowText(ROW_COLOR, LEFT_PLAYER), "Your colour: Lime");
+    EXPECT_EQ(titleRowText(ROW_COLOR, RIGHT_PLAYER), "Your colour: Lemon");
+    EXPECT_EQ(titleRowText(ROW_GOAL, RIGHT_PLAYER), "First to: 3 points");
+    EXPECT_EQ(leftBomb->motion | rightBomb->motion, 0) << "the title's keys never steer";
+
+    tap('q');
+    ASSERT_EQ(screen(), Screen::Play);
+    EXPECT_EQ(thisGame.players, 1);
+    EXPECT_EQ(thisGame.leftColor, LIME);
+    EXPECT_EQ(thisGame.rightColor, LEMON);
+    EXPECT_EQ(thisGame.leftDifficulty, 0);
+    EXPECT_EQ(thisGame.rightDifficulty, 0);
+    EXPECT_EQ(matchGoal(), 3);
+    EXPECT_EQ(leftBomb->color, LIME);
+    EXPECT_EQ(rightBomb->color, LEMON);
+    EXPECT_EQ(leftBomb->robot, 0);
+    EXPECT_EQ(rightBomb->robot, 1);
+    EXPECT_EQ(rightBomb->difficulty, 0);
+    EXPECT_NE(rightBomb->path, nullptr) << "the computer has planned its route";
+
+    // Now the keys steer again.
+    pressInput(Device::Key, 'w');
+    EXPECT_EQ(leftBomb->motion, MOTION_FORWARD);
+    releaseInput(Device::Key, 'w');
+}
+
+TEST_F(Screens, EachWayToPlayStartsItsGame)
+{
+    struct Case {
+        int stepsRight;  // presses of the turn-right key on the first row
+        int players;
+        int leftRobot, rightRobot;
+    };
+    const Case cases[] = {{0, 2, 0, 0}, {1, 1, 0, 1}, {2, 0, 1, 1}, {3, 2, 0, 0}, {-1, 0, 1, 1}};
+    for (const Case& c : cases) {
+        thisGame.players = 2;  // the title offers the game last played first
+        startScreens(true);
+        for (int i = 0; i < c.stepsRight; ++i) tap(SPECIAL_RIGHT, Device::SpecialKey);
+        for (int i = 0; i < -c.stepsRight; ++i) tap(SPECIAL_LEFT, Device::SpecialKey);
+        tap('\\');  // the right player starts it
+        ASSERT_EQ(screen(), Screen::Play) << c.stepsRight;
+        EXPECT_EQ(thisGame.players, c.players) << c.stepsRight;
+        EXPECT_EQ(leftBomb->robot, c.leftRobot) << c.stepsRight;
+        EXPECT_EQ(rightBomb->robot, c.rightRobot) << c.stepsRight;
+        EXPECT_EQ(leftBomb->path != nullptr, c.leftRobot == 1) << c.stepsRight;
+        EXPECT_EQ(rightBomb->path != nullptr, c.rightRobot == 1) << c.stepsRight;
+    }
+}
+
+TEST_F(Screens, TheTwoColoursAreNeverTheSame)
+{
+    startScreens(true);
+    tap('s');
+    tap(SPECIAL_DOWN, Device::SpecialKey);
+    // The left player steps once round the colours: every colour but the right player's is
+    // offered, the right player's is stepped over.
+    const int right = titleChoices().color[RIGHT_PLAYER];
+    std::vector<bool> offered(COLOR_COUNT, false);
+    for (int i = 0; i < COLOR_COUNT; ++i) {
+        tap('d');
+        offered[titleChoices().color[LEFT_PLAYER]] = true;
+    }
+    for (int c = 0; c < COLOR_COUNT; ++c)
+        EXPECT_EQ(offered[c], c != right) << namedColors[c].word;
+
+    // Both step both ways, each in turn: never the same colour.
+    for (int i = 0; i < 3 * COLOR_COUNT; ++i) {
+        tap(i < 2 * COLOR_COUNT ? 'd' : 'a');
+        ASSERT_NE(titleChoices().color[LEFT_PLAYER], titleChoices().color[RIGHT_PLAYER]) << i;
+        tap(i % 3 ? SPECIAL_RIGHT : SPECIAL_LEFT, Device::SpecialKey);
+        ASSERT_NE(titleChoices().color[LEFT_PLAYER], titleChoices().color[RIGHT_PLAYER]) << i;
+    }
+
+    // Right beside the other colour, one step lands past it, either way.
+    startScreens(true);
+    tap('s');
+    const int azure = colorIndex("azure");
+    while (titleChoices().color[LEFT_PLAYER] != azure - 1) tap('d');
+    tap('d');
+    EXPECT_EQ(titleChoices().color[LEFT_PLAYER], azure + 1);
+    tap('a');
+    EXPECT_EQ(titleChoices().color[LEFT_PLAYER], azure - 1);
+}
+
+TEST_F(Screens, TheCommandLineChoosingTheGameSkipsTheTitle)
+{
+    struct Case {
+        std::vector<const char*> words;
+        bool chooses;
+    };
+    const Case cases[] = {
+        {{}, false},
+        {{"-t", "floor.raw"}, false},
+        {{"--cannons", "2"}, false},
+        {{"-p", "1"}, true},
+        {{"--left", "lime"}, true},
+        {{"-r", "nothing"}, true},
+        {{"-d", "EASY"}, true},
+        {{"--matches", "3"}, true},
+        {{"-S", "0"}, true},
+        {{"-t", "-m", "3"}, true},  // "-m" names the floor file and is then read as the option
+    };
+    for (const Case& c : cases) {
+        std::vector<char*> argv{const_cast<char*>("kablor")};
+        for (const char* word : c.words) argv.push_back(const_cast<char*>(word));
+        Game game;
+        ASSERT_EQ(scanOptions(static_cast<int>(argv.size()), argv.data(), game), OptionsResult::Play);
+        EXPECT_EQ(game.choosesGame != 0, c.chooses) << (c.words.empty() ? "" : c.words[0]);
+    }
+    startScreens(false);
+    EXPECT_EQ(screen(), Screen::Play);
+    EXPECT_EQ(matchGoal(), 0);
+    pressInput(Device::Key, 'w');
+    EXPECT_EQ(leftBomb->motion, MOTION_FORWARD) << "the keys steer at once";
+    releaseInput(Device::Key, 'w');
+}
+
+TEST_F(Screens, APauseHoldsTheGameStill)
+{
+    thisGame.players = 1;  // the computer drives the right bomb: it would move without a key
+    startMatch();
+    startScreens(false);
+    startFuse(leftBomb);
+    Explosion explosion;
+    auto frame = [&] {
+        burnWhileDrawn(leftBomb, true);
+        burnWhileDrawn(rightBomb, true);
+        explosionGrows(&explosion, gameClock());
+    };
+    pressInput(Device::Key, 'w');
+    run(1000, frame);
+    const float burntBefore = 60.0f - leftBomb->fuse;
+    const int stepsBefore = explosion.steps;
+    ASSERT_GT(burntBefore, 0.9f);
+    ASSERT_GT(stepsBefore, 20);
+
+    currentWallHeight = 2.0f;  // the walls rising after a round change
+    tap('p');
+    ASSERT_EQ(screen(), Screen::Paused);
+    struct Still {
+        float fuse, walls;
+        int steps;
+        float lx, lz, lh, rx, rz, rh;
+        bool operator==(const Still& o) const
+        {
+            return fuse == o.fuse && walls == o.walls && steps == o.steps && lx == o.lx &&
+                   lz == o.lz && lh == o.lh && rx == o.rx && rz == o.rz && rh == o.rh;
+        }
+    };
+    auto now = [&] {
+        return Still{leftBomb->fuse, currentWallHeight, explosion.steps, leftBomb->x, leftBomb->z,
+                     leftBomb->heading, rightBomb->x, rightBomb->z, rightBomb->heading};
+    };
+    const Still paused = now();
+    Used detonator;
+    leftBomb->leftHand = &detonator;
+    tap('q');  // nothing is used while paused
+    run(5000, frame);
+    EXPECT_EQ(detonator.uses, 0);
+    EXPECT_TRUE(now() == paused) << "fuse " << paused.fuse << " -> " << leftBomb->fuse << ", steps "
+                                 << paused.steps << " -> " << explosion.steps;
+
+    tap('p');
+    ASSERT_EQ(screen(), Screen::Play);
+    run(1000, frame);
+    // The pause took no game time: two seconds of play burnt twice the first second's fuse.
+    EXPECT_NEAR(60.0f - leftBomb->fuse, 2.0f * burntBefore, 0.05f);
+    EXPECT_NEAR(explosion.steps, 2 * stepsBefore, 2);
+    EXPECT_NE(leftBomb->fuse, paused.fuse);
+    EXPECT_GT(currentWallHeight, paused.walls);
+    EXPECT_NE(rightBomb->x * 1000 + rightBomb->z, paused.rx * 1000 + paused.rz) << "the computer goes on";
+    tap('q');
+    EXPECT_EQ(detonator.uses, 1);
+    leftBomb->leftHand = nullptr;
+    releaseInput(Device::Key, 'w');
+}
+
+TEST_F(Screens, EscapeWhilePausedAsksOnceMore)
+{
+    startScreens(false);
+    EXPECT_TRUE(escapeQuits()) << "in play Escape quits at once";
+    tap('P');
+    EXPECT_FALSE(escapeQuits());
+    EXPECT_TRUE(askingToQuit());
+    EXPECT_TRUE(escapeQuits());
+
+    // Going on forgets the question: the next pause asks again.
+    startScreens(false);
+    tap('p');
+    EXPECT_FALSE(escapeQuits());
+    tap('p');
+    EXPECT_FALSE(askingToQuit());
+    tap('p');
+    EXPECT_FALSE(escapeQuits());
+
+    startScreens(true);
+    EXPECT_TRUE(escapeQuits()) << "on the title screen Escape quits at once";
+}
+
+TEST_F(Screens, AMatchWonAtItsGoalShowsTheWinnerThenTheTitle)
+{
+    startScreens(true);
+    tap('s');
+    tap('d');  // the left player takes lime
+    tap('s');
+    tap('s');
+    tap('d');  // first to 3
+    tap('q');
+    ASSERT_EQ(matchGoal(), 3);
+    lScore = 2;
+    rScore = 1;
+
+    blowUp(rightBomb, true);
+    // The explosion leaves the maze when its last frame is drawn; without a display the test
+    // takes it out by hand.
+    RemoveObjects(maze);
+    while (maze->head) destroyObject(maze->head);
+    run(400);
+    ASSERT_EQ(lScore, 3);
+    ASSERT_EQ(screen(), Screen::Winner);
+    EXPECT_EQ(winnerText(), "Lime wins 3:1");
+    pressInput(Device::Key, 'w');
+    run(WINNER_MILLIS - 300);
+    EXPECT_EQ(screen(), Screen::Winner);
+    EXPECT_EQ(leftBomb->motion, 0) << "the winner's screen takes the keys";
+    run(400);
+    ASSERT_EQ(screen(), Screen::Title);
+    EXPECT_EQ(currentWallHeight, 8.0f);
+    EXPECT_EQ(titleRowText(ROW_COLOR, LEFT_PLAYER), "Your colour: Lime") << "the last game is offered again";
+    EXPECT_EQ(titleRowText(ROW_GOAL, LEFT_PLAYER), "First to: 3 points");
+
+    tap('q');
+    EXPECT_EQ(screen(), Screen::Play);
+    EXPECT_EQ(lScore + rScore, 0) << "a new match starts from nothing";
+}
+
+TEST_F(Screens, EndlessPlayNeverEnds)
+{
+    startScreens(true);
+    tap('q');
+    ASSERT_EQ(matchGoal(), 0);
+    lScore = 99;
+    blowUp(rightBomb, true);
+    RemoveObjects(maze);
+    while (maze->head) destroyObject(maze->head);
+    run(400);
+    EXPECT_EQ(lScore, 100);
+    EXPECT_EQ(screen(), Screen::Play);
+}
+
+}  // namespace
