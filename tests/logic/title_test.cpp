@@ -215,7 +215,7 @@ TEST_F(Screens, TheCommandLineChoosingTheGameSkipsTheTitle)
         {{"--cannons", "2"}, false},
         {{"-p", "1"}, true},
         {{"--left", "lime"}, true},
-        {{"-r", "nothing"}, true},
+        {{"-r", "grape"}, true},
         {{"-d", "EASY"}, true},
         {{"--matches", "3"}, true},
         {{"-S", "0"}, true},
