@@ -10,6 +10,7 @@
 //
 // The same seed plays the same mazes and item layouts in every build, since no drawing takes
 // from the game's random sequence here.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -192,7 +193,13 @@ int main(int argc, char** argv)
             std::printf("%5d  %-7s  %-9s  %5d  %-10s  %5d  %7.1f\n", round, winner,
                         cornerName[r.leftCorner], r.leftRoute, cornerName[r.rightCorner],
                         r.rightRoute, (millis - startMillis) / 1000.0);
-        if (!done) break;
+        if (!done) {
+            std::printf("no bomb won: the left bomb stands at (%.1f, %.1f), the right at (%.1f, %.1f), "
+                        "%.1f apart\n",
+                        leftBomb->x, leftBomb->z, rightBomb->x, rightBomb->z,
+                        std::hypot(leftBomb->x - rightBomb->x, leftBomb->z - rightBomb->z));
+            break;
+        }
         // Let the walls rise before the next round starts.
         while (currentWallHeight != 8.0f) {
             const int from = millis;
