@@ -79,65 +79,79 @@ Positions& stepEnds()
     return ends;
 }
 
-float floatFraction()
+// The random fractions of one generation, taken from the shared sequence in one go, in the
+// order the particles use them.
+class Fractions {
+public:
+    void take(int n)
+    {
+        if (values_.size() < static_cast<size_t>(n)) values_.resize(static_cast<size_t>(n));
+        randomFractions(values_.data(), n);
+        next_ = values_.data();
+    }
+    double next() { return *next_++; }
+    float nextFloat() { return static_cast<float>(*next_++); }
+
+private:
+    std::vector<double> values_;
+    const double* next_ = nullptr;
+};
+
+Fractions& fractions()
 {
-    return static_cast<float>(randomFraction());
+    static Fractions kept;
+    return kept;
 }
 
-// One point colour from four random fractions, red first.
-Color firstStreamColor()
-{
-    const double r1 = randomFraction();
-    const double r2 = randomFraction();
-    const double r3 = randomFraction();
-    const double r4 = randomFraction();
-    return {static_cast<float>(0.4 + 0.6 * r1), static_cast<float>(0.1 + 0.5 * r2),
-            static_cast<float>(0.05 * r3), static_cast<float>(0.5 + 0.5 * r4)};
-}
-
-Color laterStreamColor()
-{
-    const float red = static_cast<float>(0.7 + (1.0 - 0.7) * randomFraction());
-    const float green = static_cast<float>(0.4 + (0.96 - 0.4) * randomFraction());
-    const double r3 = randomFraction();
-    const float blue = static_cast<float>(red > 0.9 && green > 0.75 ? green * r3 : 0.1 * r3);
-    const float alpha = static_cast<float>(0.5 + 0.5 * randomFraction());
-    return {red, green, blue, alpha};
-}
-
-Color sparkColor()
-{
-    const double r1 = randomFraction();
-    const double r2 = randomFraction();
-    const double r3 = randomFraction();
-    const double r4 = randomFraction();
-    return {static_cast<float>(0.8 + (1.0 - 0.8) * r1), static_cast<float>(0.5 + 0.5 * r2),
-            static_cast<float>(r3), static_cast<float>(0.7 + (1.0 - 0.7) * r4)};
-}
-
-// The points of one batch with the colour each is lit with, for sending in one call.
-struct PointBatch {
+// The points of a draw's later generations in drawing order, with the colour each is lit with,
+// and the batches they are sent in: each generation's streams, then its sparks, which are
+// bigger. The arrays are kept from draw to draw and written in place.
+struct Particles {
+    struct Batch {
+        GLint first;
+        GLsizei count;
+        GLfloat pointSize;
+    };
     std::vector<GLfloat> xyz;
     std::vector<GLfloat> rgba;
+    std::vector<Batch> batches;
+    GLsizei used = 0;
+    Color last{};  // the colour in force after the last point
 
-    void clear()
+    // Room for `points` points from now on, without growing point by point.
+    void start(size_t points)
     {
-        xyz.clear();
-        rgba.clear();
+        if (xyz.size() < 3 * points) {
+            xyz.resize(3 * points);
+            rgba.resize(4 * points);
+        }
+        batches.clear();
+        used = 0;
     }
+    void begin(GLfloat pointSize) { batches.push_back({used, 0, pointSize}); }
     void add(float x, float y, float z, const Color& c)
     {
-        xyz.push_back(x);
-        xyz.push_back(y);
-        xyz.push_back(z);
-        for (GLfloat part : c) rgba.push_back(part);
+        GLfloat* p = &xyz[3 * static_cast<size_t>(used)];
+        p[0] = x;
+        p[1] = y;
+        p[2] = z;
+        GLfloat* q = &rgba[4 * static_cast<size_t>(used)];
+        q[0] = c[0];
+        q[1] = c[1];
+        q[2] = c[2];
+        q[3] = c[3];
+        ++used;
+        ++batches.back().count;
     }
-    // Sends the points, each lit with its colour as the ambient and diffuse material of both
-    // faces (colour tracking), and leaves `last` as that material afterwards, as points sent
-    // one by one with a material call for each would.
-    void send(const Color& last) const
+
+    // Sends the batches in order, each point lit with its colour as the ambient and diffuse
+    // material of both faces, and leaves `last` as that material afterwards, as points sent one
+    // by one with a material call for each would. With drawCaching the drawing state is set
+    // once for all the batches and each batch goes in one call; without, every point goes on
+    // its own after its colour.
+    void send() const
     {
-        if (!xyz.empty()) {
+        if (used > 0 && drawCaching) {
             GLfloat current[4];
             glGetFloatv(GL_CURRENT_COLOR, current);
             glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
@@ -146,32 +160,40 @@ struct PointBatch {
             glEnableClientState(GL_COLOR_ARRAY);
             glVertexPointer(3, GL_FLOAT, 0, xyz.data());
             glColorPointer(4, GL_FLOAT, 0, rgba.data());
-            glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(xyz.size() / 3));
+            for (const Batch& batch : batches) {
+                if (batch.count == 0) continue;
+                glPointSize(batch.pointSize);
+                glDrawArrays(GL_POINTS, batch.first, batch.count);
+            }
             glDisableClientState(GL_COLOR_ARRAY);
             glDisableClientState(GL_VERTEX_ARRAY);
             glDisable(GL_COLOR_MATERIAL);
             glColor4fv(current);
+        } else if (used > 0) {
+            for (const Batch& batch : batches) {
+                if (batch.count == 0) continue;
+                glPointSize(batch.pointSize);
+                glBegin(GL_POINTS);
+                for (GLint i = batch.first; i < batch.first + batch.count; ++i) {
+                    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, &rgba[4 * static_cast<size_t>(i)]);
+                    glVertex3fv(&xyz[3 * static_cast<size_t>(i)]);
+                }
+                glEnd();
+            }
         }
-        material(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, last);
+        if (!batches.empty()) material(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, last);
     }
 };
 
-// The batch of the generation being drawn; its arrays are kept from draw to draw.
-PointBatch& batch()
+Particles& particles()
 {
-    static PointBatch points;
-    return points;
+    static Particles kept;
+    return kept;
 }
 
 // cos and sin of each stream's direction, worked out once per draw by generation 0.
 double streamCos[numParticles];
 double streamSin[numParticles];
-
-void emitStep(const Positions& end, int i)
-{
-    glVertex3f(streamStart.x[i], streamStart.y[i], streamStart.z[i]);
-    glVertex3f(end.x[i], end.y[i], end.z[i]);
-}
 
 void stepOn(const Positions& end, int i)
 {
@@ -181,15 +203,19 @@ void stepOn(const Positions& end, int i)
 }
 
 // Generation 0: a ring of stream starts on the floor, between ringBase and ringBase + 1 from
-// the centre, and each stream's first step out to twice that distance, half a unit up.
+// the centre, and each stream's first step out to twice that distance, half a unit up. Each
+// stream's colour is its glow (emission) as well, so the points go one by one, each stream
+// with its own material.
 void firstStreams(Positions& end, float spread, double ringBase)
 {
     makeStreams();
+    Fractions& f = fractions();
+    f.take(7 * numParticles);
     glBegin(GL_POINTS);
     for (int i = 0; i < numParticles; ++i) {
-        const float u = floatFraction();
-        streamPhi[i] = static_cast<float>(2.0 * PI * randomFraction());
-        const float theta = spread * floatFraction();
+        const float u = f.nextFloat();
+        streamPhi[i] = static_cast<float>(2.0 * PI * f.next());
+        const float theta = spread * f.nextFloat();
         const float colR = static_cast<float>(u + ringBase);
         streamStart.x[i] = colR * std::cos(streamPhi[i]);
         streamStart.y[i] = 0.0f;
@@ -202,30 +228,34 @@ void firstStreams(Positions& end, float spread, double ringBase)
         end.y[i] = static_cast<float>(0.5 * std::cos(static_cast<double>(theta)) + streamStart.y[i]);
         end.z[i] = static_cast<float>(streamStart.z[i] + d * streamSin[i]);
 
-        const Color color = firstStreamColor();
+        const double r1 = f.next();
+        const double r2 = f.next();
+        const double r3 = f.next();
+        const double r4 = f.next();
+        const Color color{static_cast<float>(0.4 + 0.6 * r1), static_cast<float>(0.1 + 0.5 * r2),
+                          static_cast<float>(0.05 * r3), static_cast<float>(0.5 + 0.5 * r4)};
         material(GL_FRONT_AND_BACK, GL_EMISSION, color);
         material(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, color);
         material(GL_FRONT_AND_BACK, GL_SPECULAR, color);
         glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, STREAM_SHININESS);
 
-        emitStep(end, i);
+        glVertex3f(streamStart.x[i], streamStart.y[i], streamStart.z[i]);
+        glVertex3f(end.x[i], end.y[i], end.z[i]);
         stepOn(end, i);
     }
     glEnd();
 }
 
 // A later generation: every stream steps on from where the previous generation left it, up to
-// 1.5 outwards and 0.5 up, tilted by up to `spread`. Returns the colour of the last stream.
-Color laterStreams(Positions& end, float spread)
+// 1.5 outwards and 0.5 up, tilted by up to `spread`. The colour of the last stream stays in
+// force for the sparks.
+void laterStreams(Particles& out, Fractions& f, Positions& end, float spread)
 {
-    const bool batched = drawCaching;
-    PointBatch& points = batch();
-    points.clear();
-    if (!batched) glBegin(GL_POINTS);
+    out.begin(STREAM_POINT_SIZE);
     Color color{};
     for (int i = 0; i < numParticles; ++i) {
-        const float u = floatFraction();
-        const float theta = spread * floatFraction();
+        const float u = f.nextFloat();
+        const float theta = spread * f.nextFloat();
         const float halfSine = static_cast<float>(0.5 * std::sin(static_cast<double>(theta)));
         const float d = u + halfSine;
         end.x[i] = static_cast<float>(streamCos[i] * d + streamStart.x[i]);
@@ -233,60 +263,73 @@ Color laterStreams(Positions& end, float spread)
                                       streamStart.y[i]);
         end.z[i] = static_cast<float>(streamSin[i] * d + streamStart.z[i]);
 
-        color = laterStreamColor();
-        if (batched) {
-            points.add(streamStart.x[i], streamStart.y[i], streamStart.z[i], color);
-            points.add(end.x[i], end.y[i], end.z[i], color);
-        } else {
-            material(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, color);
-            emitStep(end, i);
-        }
+        const float red = static_cast<float>(0.7 + (1.0 - 0.7) * f.next());
+        const float green = static_cast<float>(0.4 + (0.96 - 0.4) * f.next());
+        const double r3 = f.next();
+        const float blue = static_cast<float>(red > 0.9 && green > 0.75 ? green * r3 : 0.1 * r3);
+        const float alpha = static_cast<float>(0.5 + 0.5 * f.next());
+        color = {red, green, blue, alpha};
+        out.add(streamStart.x[i], streamStart.y[i], streamStart.z[i], color);
+        out.add(end.x[i], end.y[i], end.z[i], color);
         stepOn(end, i);
     }
-    if (batched)
-        points.send(color);
-    else
-        glEnd();
-    return color;
+    out.last = color;
 }
 
 // The sparks of generation g: a dome of radius g over the centre, jittered by half a unit in
 // height. Each spark's colour is set after it, so it colours the next spark; the first takes
-// `color`, the colour in force before it.
-void sparks(int generation, int count, Color color)
+// the colour in force before it.
+void sparks(Particles& out, Fractions& f, int generation, int count)
 {
-    const bool batched = drawCaching;
-    PointBatch& points = batch();
-    points.clear();
-    glPointSize(SPARK_POINT_SIZE);
-    if (!batched) glBegin(GL_POINTS);
+    out.begin(SPARK_POINT_SIZE);
+    Color color = out.last;
     const float r0 = static_cast<float>(0.7 * generation);
     const double domeSquared = static_cast<double>(generation) * generation;
     for (int i = 0; i < count; ++i) {
-        const float a = static_cast<float>(2.0 * PI * randomFraction());
-        const float r = r0 + (-r0 + (r0 + r0 / 4.0f) * floatFraction());
+        const float a = static_cast<float>(2.0 * PI * f.next());
+        const float r = r0 + (-r0 + (r0 + r0 / 4.0f) * f.nextFloat());
         const double h = std::sqrt(domeSquared - static_cast<double>(r) * r);
-        const double f = randomFraction();
+        const double fraction = f.next();
         const float x = static_cast<float>(r * std::cos(static_cast<double>(a)));
-        const float y = static_cast<float>(f - 0.5 + h);
+        const float y = static_cast<float>(fraction - 0.5 + h);
         const float z = static_cast<float>(r * std::sin(static_cast<double>(a)));
-        if (batched)
-            points.add(x, y, z, color);
-        else
-            glVertex3f(x, y, z);
-        color = sparkColor();
-        if (!batched) material(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, color);
+        out.add(x, y, z, color);
+        const double r1 = f.next();
+        const double r2 = f.next();
+        const double r3 = f.next();
+        const double r4 = f.next();
+        color = {static_cast<float>(0.8 + (1.0 - 0.8) * r1), static_cast<float>(0.5 + 0.5 * r2),
+                 static_cast<float>(r3), static_cast<float>(0.7 + (1.0 - 0.7) * r4)};
     }
-    if (batched)
-        points.send(color);
-    else
-        glEnd();
+    out.last = color;
 }
 
 // 0 for generation 1, 100 for 2 to 5, 200 for 6 to 9, ...: 100 times g / 4 rounded half up.
 int sparkCount(int generation)
 {
     return numParticles * static_cast<int>(generation * 3.5 / 14.0 + 0.5);
+}
+
+// The points a later generation draws: two for each stream, and its sparks.
+size_t pointsOf(int generation)
+{
+    return static_cast<size_t>(2 * numParticles + sparkCount(generation));
+}
+
+float spreadOf(int generation)
+{
+    return static_cast<float>(generation * generation * SPREAD_PER_GENERATION_SQUARED);
+}
+
+// Works out a later generation's points after those already in `out`, taking its random
+// fractions from the shared sequence: 6 for each stream, then 7 for each spark.
+void laterGeneration(Particles& out, int generation)
+{
+    const int count = sparkCount(generation);
+    Fractions& f = fractions();
+    f.take(6 * numParticles + 7 * count);
+    laterStreams(out, f, stepEnds(), spreadOf(generation));
+    if (count > 0) sparks(out, f, generation, count);
 }
 
 }  // namespace
@@ -310,17 +353,15 @@ void genesis(int generation, int frames)
     // generation 0 there is nothing to continue.
     if (generation > 0 && !streamPhi) return;
 
-    const float spread =
-        static_cast<float>(generation * generation * SPREAD_PER_GENERATION_SQUARED);
-    Positions& end = stepEnds();
     glPointSize(STREAM_POINT_SIZE);
     if (generation == 0) {
-        firstStreams(end, spread, frames * 0.5);
+        firstStreams(stepEnds(), spreadOf(0), frames * 0.5);
         return;
     }
-    const Color lastStream = laterStreams(end, spread);
-    const int count = sparkCount(generation);
-    if (count > 0) sparks(generation, count, lastStream);
+    Particles& out = particles();
+    out.start(pointsOf(generation));
+    laterGeneration(out, generation);
+    out.send();
 }
 
 void drawExplosion(Object* self)
@@ -344,12 +385,19 @@ void drawExplosion(Object* self)
         frontMaterial(bubbleColor);
         gluSphere(quadric, explosion->radius, 10, 10);
 
+        // Generation 0 first, then every later generation's points worked out into one set of
+        // arrays and sent together.
         const float shown = explosion->shownFrame;
-        const int frames = static_cast<int>(shown);
-        // Each generation is filled while the next one's points are worked out.
-        for (int generation = 0; static_cast<float>(generation) < shown; ++generation) {
-            genesis(generation, frames);
-            handOver();
+        if (0.0f < shown) genesis(0, static_cast<int>(shown));
+        int generations = 1;
+        size_t points = 0;
+        for (; static_cast<float>(generations) < shown; ++generations) points += pointsOf(generations);
+        if (generations > 1) {
+            Particles& out = particles();
+            out.start(points);
+            for (int generation = 1; generation < generations; ++generation)
+                laterGeneration(out, generation);
+            out.send();
         }
 
         glDisable(GL_BLEND);

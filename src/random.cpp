@@ -69,6 +69,12 @@ double randomFraction()
     return static_cast<double>(gameRand()) / GAME_RAND_MAX;
 }
 
+void randomFractions(double* out, int n)
+{
+    for (int i = 0; i < n; ++i) out[i] = static_cast<double>(generator.next()) / GAME_RAND_MAX;
+    if (n > 0) generator.calls += n;
+}
+
 long gameRandCalls()
 {
     return generator.calls;

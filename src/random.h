@@ -11,6 +11,9 @@ void gameSrand(unsigned int seed);
 int gameRand();
 // A random fraction in [0, 1]: one draw divided by the largest draw.
 double randomFraction();
+// The next n random fractions, in order, as n calls of randomFraction() give them; in one call,
+// for work that takes many at once (the explosion's particles).
+void randomFractions(double* out, int n);
 // Draws taken since start-up; only tests read it.
 long gameRandCalls();
 
