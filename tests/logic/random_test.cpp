@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "random.h"
 
@@ -22,4 +23,24 @@ TEST(GameRandom, CountsEveryDraw)
     gameRand();
     randomFraction();
     EXPECT_EQ(gameRandCalls() - before, 2);
+}
+
+// Many fractions in one call are the fractions of as many single calls, in order, counted alike.
+TEST(GameRandom, FractionsInOneCallAreTheSingleOnes)
+{
+    for (int n : {0, 1, 7, 1000}) {
+        gameSrand(99);
+        std::vector<double> one(static_cast<size_t>(n));
+        for (double& f : one) f = randomFraction();
+        const double after = randomFraction();
+        gameSrand(99);
+        std::vector<double> many(static_cast<size_t>(n) + 1, -1.0);
+        const long before = gameRandCalls();
+        randomFractions(many.data(), n);
+        EXPECT_EQ(gameRandCalls() - before, n);
+        EXPECT_EQ(many[static_cast<size_t>(n)], -1.0) << "nothing written past the n asked for";
+        many.pop_back();
+        EXPECT_EQ(many, one) << n;
+        EXPECT_EQ(randomFraction(), after) << "the sequence goes on where single calls would";
+    }
 }
