@@ -103,9 +103,9 @@ Fractions& fractions()
     return kept;
 }
 
-// The points of a draw's later generations in drawing order, with the colour each is lit with,
-// and the batches they are sent in: each generation's streams, then its sparks, which are
-// bigger. The arrays are kept from draw to draw and written in place.
+// The points of one later generation in drawing order, with the colour each is lit with, and
+// the batches they are sent in: the streams, then the sparks, which are bigger. The arrays are
+// made once for the largest generation of a draw and written in place.
 struct Particles {
     struct Batch {
         GLint first;
@@ -118,13 +118,17 @@ struct Particles {
     GLsizei used = 0;
     Color last{};  // the colour in force after the last point
 
-    // Room for `points` points from now on, without growing point by point.
-    void start(size_t points)
+    // Room for generations of up to `points` points, without growing point by point.
+    void reserve(size_t points)
     {
         if (xyz.size() < 3 * points) {
             xyz.resize(3 * points);
             rgba.resize(4 * points);
         }
+        clear();
+    }
+    void clear()
+    {
         batches.clear();
         used = 0;
     }
@@ -145,44 +149,61 @@ struct Particles {
     }
 
     // Sends the batches in order, each point lit with its colour as the ambient and diffuse
-    // material of both faces, and leaves `last` as that material afterwards, as points sent one
-    // by one with a material call for each would. With drawCaching the drawing state is set
-    // once for all the batches and each batch goes in one call; without, every point goes on
-    // its own after its colour.
+    // material of both faces: inside a Sending scope one call per batch, otherwise every point
+    // on its own after its colour.
     void send() const
     {
-        if (used > 0 && drawCaching) {
-            GLfloat current[4];
-            glGetFloatv(GL_CURRENT_COLOR, current);
-            glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-            glEnable(GL_COLOR_MATERIAL);
-            glEnableClientState(GL_VERTEX_ARRAY);
-            glEnableClientState(GL_COLOR_ARRAY);
-            glVertexPointer(3, GL_FLOAT, 0, xyz.data());
-            glColorPointer(4, GL_FLOAT, 0, rgba.data());
-            for (const Batch& batch : batches) {
-                if (batch.count == 0) continue;
-                glPointSize(batch.pointSize);
+        for (const Batch& batch : batches) {
+            if (batch.count == 0) continue;
+            glPointSize(batch.pointSize);
+            if (drawCaching) {
                 glDrawArrays(GL_POINTS, batch.first, batch.count);
+                continue;
             }
+            glBegin(GL_POINTS);
+            for (GLint i = batch.first; i < batch.first + batch.count; ++i) {
+                glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, &rgba[4 * static_cast<size_t>(i)]);
+                glVertex3fv(&xyz[3 * static_cast<size_t>(i)]);
+            }
+            glEnd();
+        }
+    }
+};
+
+// The drawing state of the particle batches, set once for all the generations of a draw: with
+// drawCaching, the points' colours tracked as the ambient and diffuse material of both faces
+// and the arrays of `points` in use. At the end the material is the last point's colour, as
+// points sent one by one with a material call for each would leave it, and the current colour
+// is as it was.
+class Sending {
+public:
+    explicit Sending(const Particles& points) : points_(points)
+    {
+        if (!drawCaching) return;
+        glGetFloatv(GL_CURRENT_COLOR, current_);
+        glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+        glEnable(GL_COLOR_MATERIAL);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, points.xyz.data());
+        glColorPointer(4, GL_FLOAT, 0, points.rgba.data());
+    }
+    ~Sending()
+    {
+        if (drawCaching) {
             glDisableClientState(GL_COLOR_ARRAY);
             glDisableClientState(GL_VERTEX_ARRAY);
             glDisable(GL_COLOR_MATERIAL);
-            glColor4fv(current);
-        } else if (used > 0) {
-            for (const Batch& batch : batches) {
-                if (batch.count == 0) continue;
-                glPointSize(batch.pointSize);
-                glBegin(GL_POINTS);
-                for (GLint i = batch.first; i < batch.first + batch.count; ++i) {
-                    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, &rgba[4 * static_cast<size_t>(i)]);
-                    glVertex3fv(&xyz[3 * static_cast<size_t>(i)]);
-                }
-                glEnd();
-            }
+            glColor4fv(current_);
         }
-        if (!batches.empty()) material(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, last);
+        material(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, points_.last);
     }
+    Sending(const Sending&) = delete;
+    Sending& operator=(const Sending&) = delete;
+
+private:
+    const Particles& points_;
+    GLfloat current_[4] = {0, 0, 0, 0};
 };
 
 Particles& particles()
@@ -359,7 +380,8 @@ void genesis(int generation, int frames)
         return;
     }
     Particles& out = particles();
-    out.start(pointsOf(generation));
+    out.reserve(pointsOf(generation));
+    Sending state(out);
     laterGeneration(out, generation);
     out.send();
 }
@@ -385,19 +407,21 @@ void drawExplosion(Object* self)
         frontMaterial(bubbleColor);
         gluSphere(quadric, explosion->radius, 10, 10);
 
-        // Generation 0 first, then every later generation's points worked out into one set of
-        // arrays and sent together.
+        // Generation 0 first, then each later generation's points worked out and sent, the
+        // drawing state set once for them all.
         const float shown = explosion->shownFrame;
         if (0.0f < shown) genesis(0, static_cast<int>(shown));
         int generations = 1;
-        size_t points = 0;
-        for (; static_cast<float>(generations) < shown; ++generations) points += pointsOf(generations);
+        while (static_cast<float>(generations) < shown) ++generations;
         if (generations > 1) {
             Particles& out = particles();
-            out.start(points);
-            for (int generation = 1; generation < generations; ++generation)
+            out.reserve(pointsOf(generations - 1));  // the last generation is the largest
+            Sending state(out);
+            for (int generation = 1; generation < generations; ++generation) {
+                out.clear();
                 laterGeneration(out, generation);
-            out.send();
+                out.send();
+            }
         }
 
         glDisable(GL_BLEND);
