@@ -8,11 +8,18 @@
 // controller connected, and of one sound cue call with the cues mixed in process.
 //
 //   kablor_bench [--runs N] [--seconds S] [--path both|cached|plain] [--scene NAME]... [--no-tick]
+//   kablor_bench --ab [--runs N] [--seconds S] [--scene NAME]...
 //
 // With --path both (the default) every run times each scene the game's way (display lists,
 // batches, early hand-over: cached) and with everything sent afresh every frame (plain), one
 // right after the other, so the two can be compared within the run even as the machine's
 // speed drifts.
+//
+// With --ab every run times each scene drawn the game's way (new) and with the reference
+// drawing of the explosion and the walls that the game used before (old, bench/reference.h),
+// both with the game's lists, taking turns every few ticks; it prints each path's rate, the
+// median of each run's new over old rate, and how many pixels of the two windows' frames
+// differ between the two paths (drawn from the same random values; every run checks again).
 #include <GL/freeglut.h>
 
 #include <algorithm>
@@ -29,6 +36,8 @@
 #include "clock.h"
 #include "gamepad.h"
 #include "glutil.h"
+#include "maze.h"
+#include "reference.h"
 #include "scenes.h"
 #include "shell.h"
 #include "sound.h"
@@ -46,6 +55,7 @@ struct Settings {
     bool cached = true;
     bool plain = true;
     bool tick = true;
+    bool ab = false;
     std::vector<Scene> scenes;
 };
 
@@ -53,8 +63,9 @@ void usage(const char* name)
 {
     std::fprintf(stderr,
                  "usage: %s [--runs N] [--seconds S] [--path both|cached|plain] [--scene NAME]...\n"
-                 "          [--no-tick]\nscenes:",
-                 name);
+                 "          [--no-tick]\n"
+                 "       %s --ab [--runs N] [--seconds S] [--scene NAME]...\nscenes:",
+                 name, name);
     for (const SceneInfo& s : allScenes) std::fprintf(stderr, " \"%s\"", s.name);
     std::fprintf(stderr, "\n");
     std::exit(2);
@@ -75,6 +86,8 @@ Settings parse(int argc, char** argv)
             if (path != "both" && path != "cached" && path != "plain") usage(argv[0]);
             settings.cached = path != "plain";
             settings.plain = path != "cached";
+        } else if (arg == "--ab") {
+            settings.ab = true;
         } else if (arg == "--no-tick") {
             settings.tick = false;
         } else if (arg == "--scene" && hasValue) {
@@ -138,6 +151,15 @@ double processSeconds()
 {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
+// The processor time the calling thread (the game's, which works out and sends everything) has
+// used, in seconds.
+double threadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return t.tv_sec + t.tv_nsec * 1e-9;
 }
 
@@ -282,6 +304,132 @@ void printRow(const char* scene, const char* path, const Series& s, bool withSha
     std::printf("\n");
 }
 
+// Both windows' frames of the scene as set up, drawn the old way or the new, from the scene's
+// random values: the back buffers read just before each swap, left then right.
+std::vector<unsigned char> framesOf(Scene scene, bool old)
+{
+    useReferenceDrawing(maze, old);
+    std::vector<unsigned char> pixels;
+    setFrameSink([&pixels] {
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        const size_t at = pixels.size();
+        pixels.resize(at + static_cast<size_t>(viewport[2]) * viewport[3] * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, viewport[2], viewport[3], GL_RGB, GL_UNSIGNED_BYTE, pixels.data() + at);
+        glutSwapBuffers();
+    });
+    reseedScene();
+    holdScene(scene);
+    leftDraw();
+    holdScene(scene);
+    rightDraw();
+    setFrameSink({});
+    glutMainLoopEvent();
+    return pixels;
+}
+
+long differingPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
+{
+    if (a.size() != b.size()) return -1;
+    long count = 0;
+    for (size_t i = 0; i + 2 < a.size(); i += 3)
+        if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]) ++count;
+    return count;
+}
+
+constexpr int TICKS_PER_TURN = 6;
+
+// The old drawing against the new, alternately in one process (see --ab above).
+int compareOldAndNew(const Settings& settings)
+{
+    std::printf("old: the explosion and the walls drawn as before; new: the game's drawing\n");
+    std::printf("%d runs of %.2f s per scene, the two paths taking turns every %d ticks\n",
+                settings.runs, 2 * settings.seconds, TICKS_PER_TURN);
+    struct Result {
+        Series old, now;
+        std::vector<double> ratio;     // new over old rate
+        std::vector<double> cpuRatio;  // old over new processor time per frame
+        std::vector<double> mainRatio; // the same for the game's own thread
+        long worstDiff = 0;
+    };
+    std::vector<Result> results(settings.scenes.size());
+    const double warmUp = std::min(0.2, settings.seconds);
+    drawCaching = true;
+    for (int run = 0; run < settings.runs; ++run) {
+        for (size_t i = 0; i < settings.scenes.size(); ++i) {
+            const Scene scene = settings.scenes[i];
+            if (scene == Scene::Empty) continue;
+            Result& result = results[i];
+            setUpScene(scene);
+            // A first frame lets each window take up the scene's light and lists; then the
+            // two paths draw the same frame.
+            framesOf(scene, false);
+            const std::vector<unsigned char> oldFrames = framesOf(scene, true);
+            const long diff = differingPixels(oldFrames, framesOf(scene, false));
+            if (diff < 0 || diff > result.worstDiff) result.worstDiff = diff < 0 ? -1 : diff;
+            // The two paths take turns every few ticks, so that whatever else the machine
+            // runs weighs on both alike.
+            double seconds[2] = {0, 0}, cpu[2] = {0, 0}, mainCpu[2] = {0, 0};
+            long ticks[2] = {0, 0};
+            for (bool old : {run % 2 == 0, run % 2 != 0}) {
+                useReferenceDrawing(maze, old);
+                framesPerSecond(scene, warmUp / 2);
+            }
+            const auto end = Clock::now() + std::chrono::duration<double>(2 * settings.seconds);
+            for (int turn = 0; Clock::now() < end; ++turn) {
+                const int path = (turn + run) % 2;  // 0 old, 1 new
+                useReferenceDrawing(maze, path == 0);
+                const double cpuStart = processSeconds();
+                const double mainStart = threadSeconds();
+                const auto start = Clock::now();
+                for (int k = 0; k < TICKS_PER_TURN; ++k) tick(scene);
+                finish();
+                seconds[path] += std::chrono::duration<double>(Clock::now() - start).count();
+                cpu[path] += processSeconds() - cpuStart;
+                mainCpu[path] += threadSeconds() - mainStart;
+                ticks[path] += TICKS_PER_TURN;
+            }
+            double fps[2];
+            for (int path : {0, 1}) {
+                fps[path] = ticks[path] / seconds[path];
+                Series& series = path == 0 ? result.old : result.now;
+                series.fps.push_back(fps[path]);
+                series.cpuMillis.push_back(1e3 * cpu[path] / (2.0 * ticks[path]));
+            }
+            useReferenceDrawing(maze, false);
+            result.ratio.push_back(fps[1] / fps[0]);
+            result.cpuRatio.push_back(result.old.cpuMillis.back() / result.now.cpuMillis.back());
+            result.mainRatio.push_back(mainCpu[0] / ticks[0] / (mainCpu[1] / ticks[1]));
+            std::fprintf(stderr, "run %d %-24s old %8.1f  new %8.1f  %.3fx  %ld pixels differ\n",
+                         run + 1, nameOf(scene), fps[0], fps[1], fps[1] / fps[0], diff);
+            std::fflush(stderr);
+        }
+    }
+    std::printf("frames per second of one window (median of the runs); cpu ms: processor time per\n"
+                "frame of one window (the driver's threads included); new/old: the median (min,\n"
+                "max) of each run's new over old rate; by cpu: the median of each run's old over\n"
+                "new processor time (steadier on a busy machine), of the whole process and of the\n"
+                "game's thread; differing: the most pixels of the two windows that differed in a\n"
+                "run\n\n");
+    std::printf("%-24s %8s %8s %8s %8s %8s %8s %8s %8s %8s %10s\n", "scene", "old fps", "new fps",
+                "old cpu", "new cpu", "new/old", "min", "max", "by cpu", "by main", "differing");
+    for (size_t i = 0; i < settings.scenes.size(); ++i) {
+        const Result& r = results[i];
+        if (r.ratio.empty()) continue;
+        const auto [lo, hi] = std::minmax_element(r.ratio.begin(), r.ratio.end());
+        std::printf("%-24s %8.1f %8.1f %8.3f %8.3f %7.3fx %7.3fx %7.3fx %7.3fx %7.3fx %10ld\n",
+                    nameOf(settings.scenes[i]), median(r.old.fps), median(r.now.fps),
+                    median(r.old.cpuMillis), median(r.now.cpuMillis), median(r.ratio), *lo, *hi,
+                    median(r.cpuRatio), median(r.mainRatio), r.worstDiff);
+    }
+    tearDownScene();
+    bool same = true;
+    for (const Result& r : results) same = same && r.worstDiff == 0;
+    return same ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -290,6 +438,7 @@ int main(int argc, char** argv)
     prepareGame();
     openWindows();
     std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    if (settings.ab) return compareOldAndNew(settings);
     std::printf("%d runs of %.2f s per scene and path\n", settings.runs, settings.seconds);
 
     std::vector<Series> cached(settings.scenes.size());

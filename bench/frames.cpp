@@ -13,7 +13,10 @@
 // The start-up warm-up runs as in the game unless --no-warm-up is given, so its effect can be
 // seen within one build. Exits 1 when a frame took longer than three times the median frame of
 // a full explosion (the game's heaviest steady scene) of the same run; the first frame of each
-// window counts as start-up, not play.
+// window counts as start-up, not play. It also sets the worst frame or tick outside the
+// explosions (in play and the round changes: walls sinking, new maze, walls rising) against
+// three times the 95th percentile frame in play, so that the round change shows as the hitch
+// it would be among the frames around it.
 //
 // The GL driver keeps the code it compiles for new states in a cache on disk
 // (~/.cache/mesa_shader_cache); a run with MESA_SHADER_CACHE_DISABLE=true shows what a first
@@ -356,6 +359,36 @@ int main(int argc, char** argv)
     std::printf("worst frame or tick, processor time: %.2f ms = %.2f x the full explosion's median: %s\n",
                 worstCpu, fullCpuMedian > 0 ? worstCpu / fullCpuMedian : 0.0,
                 fullCpuMedian <= 0 ? "no explosion seen" : cpuHitch ? "HITCH (over 3 x)" : "no hitch (within 3 x)");
+    // The round change against play: the worst frame or tick while no explosion runs.
+    std::vector<double> playFrames, playCpu;
+    for (const Sample& s : samples) {
+        if (s.doing != Doing::Play) continue;
+        playFrames.insert(playFrames.end(), {s.leftMs, s.rightMs});
+        playCpu.insert(playCpu.end(), {s.leftCpu, s.rightCpu});
+    }
+    const double playP95 = percentile(playFrames, 95);
+    const double playCpuP95 = percentile(playCpu, 95);
+    const Sample* worstCalm = nullptr;
+    const Sample* worstCalmCpu = nullptr;
+    double calm = 0.0, calmCpu = 0.0;
+    for (const Sample& s : samples) {
+        if (s.doing == Doing::FirstBlast || s.doing == Doing::Blast) continue;
+        const double ms = std::max({s.leftMs, s.rightMs, s.tickMs});
+        const double cpu = std::max({s.leftCpu, s.rightCpu, s.tickCpu});
+        if (ms > calm) calm = ms, worstCalm = &s;
+        if (cpu > calmCpu) calmCpu = cpu, worstCalmCpu = &s;
+    }
+    std::printf("in play: 95th percentile frame %.2f ms wall, %.2f ms processor\n", playP95, playCpuP95);
+    if (worstCalm)
+        std::printf("worst frame or tick in play and round changes, wall clock: %.2f ms (%s) = %.2f x "
+                    "the p95 of play: %s\n",
+                    calm, nameOf(worstCalm->doing), calm / playP95,
+                    calm > 3 * playP95 ? "over 3 x" : "within 3 x");
+    if (worstCalmCpu)
+        std::printf("worst frame or tick in play and round changes, processor time: %.2f ms (%s) = "
+                    "%.2f x the p95 of play: %s\n",
+                    calmCpu, nameOf(worstCalmCpu->doing), calmCpu / playCpuP95,
+                    calmCpu > 3 * playCpuP95 ? "over 3 x" : "within 3 x");
     double load[1] = {0};
     if (getloadavg(load, 1) == 1) std::printf("load average at the end: %.2f\n", load[0]);
     if (roundsDone < settings.rounds) {

@@ -56,3 +56,10 @@ Object* FindGoal(Maze* maze, const Bomb* bomb);
 // in view.
 void DrawMaze(Maze* maze, float wallHeight, unsigned char texturedFloor, float cx, float cy,
               float cz, float r);
+
+// Sends the walls of the rooms x0 <= x < x1, y0 <= y < y1 with the GL primitive given, at the
+// given height. DrawMaze sends them its own way; the benchmark and the GL tests put another
+// sender in its place to compare the two. Null gives the walls back to DrawMaze.
+using WallSender = void (*)(const Maze* maze, unsigned int primitive, float height, int x0,
+                            int x1, int y0, int y1);
+void setWallSender(WallSender sender);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <system_error>
+#include <thread>
 #include <utility>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -56,11 +58,17 @@ void swapHomes(Bomb* a, Bomb* b)
 // An explosion's draws make the GL driver allocate and free many large buffers; the pages they
 // leave free stay resident, scattered among live blocks, and each round's scattering differs. The
 // new round starts once the explosion has ended, so its free pages are handed back to the system
-// then, and the game's memory stays flat however many rounds are played.
+// then, and the game's memory stays flat however many rounds are played. Handing them back
+// walks the whole heap (several milliseconds), so a thread of its own does it while the game
+// goes on drawing the new maze.
 void releaseFreedMemory()
 {
 #ifdef __GLIBC__
-    malloc_trim(0);
+    try {
+        std::thread([] { malloc_trim(0); }).detach();
+    } catch (const std::system_error&) {
+        malloc_trim(0);  // no thread to be had: the frame waits for it instead
+    }
 #endif
 }
 
