@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "ai.h"
 #include "bomb.h"
 #include "gamepad.h"
 #include "input.h"
@@ -82,6 +83,7 @@ protected:
     {
         startScreens(false);
         setPressTaker(nullptr);
+        for (Bomb* bomb : {leftBomb, rightBomb}) resetAI(bomb);  // a game from the title plans routes
         watchPadFeedback({});
         stopGamepads();
         forgetHeldInputs();
