@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and starts Kablor with the shipped floor texture and sounds. Extra words are
 # passed to the game, e.g. ./play.sh -p 1 -d EASY
-# It says in a line what it is doing; the build's output goes to build/play-build.log, and its
-# end is shown if the build fails.
+# It says in a line what it is doing (on a terminal, the build's own percentage updates that
+# line); the build's output goes to build/play-build.log, and its end is shown if the build
+# fails.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -37,11 +38,33 @@ fi
 say "checking the packages the game needs"
 tools/install-deps.sh play
 
+# Reads the build's output and, on a terminal, rewrites one line with how far the build is: the
+# percentage that make prints ("[ 42%] ..."), or the steps that ninja counts ("[12/80] ...").
+show_progress() {
+    local line percent shown=-1 terminal=0
+    [ -t 1 ] && terminal=1
+    while IFS= read -r line; do
+        [ "$terminal" = 1 ] || continue
+        if [[ $line =~ ^\[\ *([0-9]+)%\] ]]; then
+            percent=${BASH_REMATCH[1]}
+        elif [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]] && [ "${BASH_REMATCH[2]}" -gt 0 ]; then
+            percent=$((100 * BASH_REMATCH[1] / BASH_REMATCH[2]))
+        else
+            continue
+        fi
+        if [ "$percent" != "$shown" ]; then
+            printf '\rplay.sh: building: %3d%%' "$percent"
+            shown=$percent
+        fi
+    done
+    [ "$shown" = -1 ] || printf '\n'
+}
+
 log=build/play-build.log
 say "building (the log goes to $log)"
 mkdir -p build
 if ! { cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKABLOR_TESTS=OFF &&
-       cmake --build build -j"$(nproc)"; } >"$log" 2>&1; then
+       cmake --build build -j"$(nproc)"; } 2>&1 | tee "$log" | show_progress; then
     echo "play.sh: the build failed; the end of $log:" >&2
     tail -n 30 "$log" >&2
     exit 1

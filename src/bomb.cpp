@@ -218,6 +218,16 @@ constexpr long DRAWINGS_PER_FRAME_OF_BOTH_WINDOWS = 4;
 
 }  // namespace
 
+long bombDrawingCount()
+{
+    return bombDrawings;
+}
+
+void setBombDrawingCount(long drawings)
+{
+    bombDrawings = drawings;
+}
+
 void burnWhileDrawn(Bomb* bomb, bool inView)
 {
     const long drawing = ++bombDrawings;

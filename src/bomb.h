@@ -92,3 +92,17 @@ void burnWhileDrawn(Bomb* bomb, bool inView);
 
 // The model; a drawing in view burns a lit fuse (burnWhileDrawn).
 void drawBomb(Bomb* bomb, float vx, float vy, float vz, float viewRadius);
+
+// What drawing bombs carries from one drawing to the next outside the bombs themselves: the
+// count of bomb drawings (by which a fuse tells whether its bomb was in the latest frame) and
+// the blend the next lit flame takes. Drawing bombs of its own, the start-up warm-up puts this
+// back as it found it.
+struct BombDrawingState {
+    long drawings;
+    unsigned char flash;
+};
+BombDrawingState saveBombDrawing();
+void restoreBombDrawing(const BombDrawingState& state);
+// The count alone (bomb.cpp keeps it; the two calls above include it).
+long bombDrawingCount();
+void setBombDrawingCount(long drawings);

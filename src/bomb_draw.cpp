@@ -308,3 +308,14 @@ void drawBomb(Bomb* bomb, float vx, float vy, float vz, float viewRadius)
     burnWhileDrawn(bomb, seen);
     if (seen) drawModel(*bomb);
 }
+
+BombDrawingState saveBombDrawing()
+{
+    return {bombDrawingCount(), flash};
+}
+
+void restoreBombDrawing(const BombDrawingState& state)
+{
+    setBombDrawingCount(state.drawings);
+    flash = state.flash;
+}

@@ -126,6 +126,14 @@ public:
     AttribGuard& operator=(const AttribGuard&) = delete;
 };
 
+class ClientAttribGuard {
+public:
+    explicit ClientAttribGuard(GLbitfield mask) { glPushClientAttrib(mask); }
+    ~ClientAttribGuard() { glPopClientAttrib(); }
+    ClientAttribGuard(const ClientAttribGuard&) = delete;
+    ClientAttribGuard& operator=(const ClientAttribGuard&) = delete;
+};
+
 // A GLU quadric for the length of one drawing call, with onError registered.
 class Quadric {
 public:

@@ -96,7 +96,13 @@ void drawEverything(const View& view)
 
 void warmUp(void (*setProjection)(int width, int height))
 {
+    // Everything a frame reads that the warm-up's drawing changes is put back at the end: the
+    // game's random sequence (explosions), the flame's flicker generator and blend, the count
+    // of bomb drawings (burning fuses), the detail level, the current window, and in each
+    // window every GL setting and both matrices. The game clock is only read. What stays is
+    // what the warm-up is for: the driver's prepared code, and the display lists and glyphs.
     const GameRandomState sequence = saveGameRandom();
+    const BombDrawingState bombDrawing = saveBombDrawing();
     unsigned short flicker[3];
     {
         unsigned short any[3] = {0, 0, 0};
@@ -108,6 +114,19 @@ void warmUp(void (*setProjection)(int width, int height))
     for (const View* view : {&leftView, &rightView}) {
         if (!*view->window) continue;
         glutSetWindow(*view->window);
+        // This GL (Mesa 22.3) does not put the blend function back when a push of the lighting
+        // settings was nested inside, as the explosion's is: it is kept by hand as well.
+        GLint blend[2] = {GL_ONE, GL_ZERO};
+        glGetIntegerv(GL_BLEND_SRC, &blend[0]);
+        glGetIntegerv(GL_BLEND_DST, &blend[1]);
+        const struct BlendBack {
+            const GLint* f;
+            ~BlendBack() { glBlendFunc(static_cast<GLenum>(f[0]), static_cast<GLenum>(f[1])); }
+        } blendBack{blend};
+        AttribGuard settings(GL_ALL_ATTRIB_BITS);
+        ClientAttribGuard clientSettings(GL_CLIENT_ALL_ATTRIB_BITS);
+        ModeMatrixGuard projection(GL_PROJECTION);
+        ModeMatrixGuard modelview(GL_MODELVIEW);
         // The projection that the window's first reshape will set: without it nearly
         // everything falls outside the view, and the driver prepares nothing for filling it.
         setProjection(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
@@ -128,5 +147,6 @@ void warmUp(void (*setProjection)(int width, int height))
     thisGame.detailLevel = detailLevel;
     if (current) glutSetWindow(current);
     seed48(flicker);
+    restoreBombDrawing(bombDrawing);
     restoreGameRandom(sequence);
 }

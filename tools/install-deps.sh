@@ -6,8 +6,9 @@ set -euo pipefail
 build=(g++ cmake make freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libsdl2-dev libsdl2-mixer-dev)
 play=(sox pulseaudio-utils)
 test=(libgtest-dev libbenchmark-dev clang xvfb xauth xdotool x11-utils x11-apps imagemagick sox procps gdb)
-# The Debian package (dpkg-shlibdeps) and the validators of the files for the desktop.
-test+=(dpkg-dev desktop-file-utils appstream mandoc)
+# The Debian package (dpkg-shlibdeps, and lintian, Debian's checker of packages) and the
+# validators of the files for the desktop.
+test+=(dpkg-dev lintian desktop-file-utils appstream mandoc)
 
 wanted=("${build[@]}")
 case "${1:-play}" in
@@ -24,6 +25,7 @@ done
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo=sudo; fi
-echo "Installing: ${missing[*]}"
+# Named before apt-get starts: updating its lists and installing can take minutes.
+echo "Installing with apt-get: ${missing[*]}"
 $sudo apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -9,18 +9,26 @@
 #   tools/soak.sh [SECONDS] [BUILD_DIR]        (BUILD_DIR defaults to build/, holding kablor)
 #
 # Fails (non-zero) if the game died, if a zombie was seen (a finished child still unreaped half
-# a second later), if the open file descriptors grew, if resident memory grew by more than 1 MB
-# after warm-up (the rise of the least-squares line through the samples from the first one 6 s
-# after the 15th blast to the end; a phase that ends less than a minute after that is not
-# judged on memory), or if the game's standard error holds a sanitizer report. The game is
-# ended with Escape, so a sanitizer build (-DKABLOR_SANITIZE=ON) also runs LeakSanitizer at
-# exit; for such a build the memory limit is not applied, because AddressSanitizer keeps freed
-# memory in quarantine (the growth is still shown). Logs and the samples (samples-*.tsv) are
-# kept on failure.
+# a second later), if the open file descriptors grew, if the game's standard error holds a
+# sanitizer report, or, in a phase of at least 90 minutes, if memory keeps growing: from minute
+# 30 to the end (the GL driver compiles code and fills its pools over the first half hour), the
+# least-squares slope of the resident size (VmRSS) and that of the anonymous memory (RssAnon)
+# are each judged, and either one at 2 MB per hour or more fails. Both slopes are printed with
+# the rounds played over that span, and the means of every 10 minutes; a shorter phase reports
+# the same figures without judging them. The game is ended with Escape, so a sanitizer build
+# (-DKABLOR_SANITIZE=ON) also runs LeakSanitizer at exit; for such a build memory is not
+# judged, because AddressSanitizer keeps freed memory in quarantine (the slopes are still
+# shown). Logs and the samples (samples-*.tsv) are kept on failure.
+#
+# The long form, one phase of an hour and a half and more on a release build:
+#   SOAK_PHASES=hard tools/soak.sh 5700 build-release
 #
 # Environment: SOAK_INTERVAL (seconds between samples, default 2), SOAK_CUE_SECONDS (how long
-# the stub player "plays" a cue, default 1), SOAK_RSS_LIMIT_KB (default 1024),
-# SOAK_WARMUP_ROUNDS (default 15), SOAK_KEEP=1 keeps the logs even when all is well.
+# the stub player "plays" a cue, default 1), SOAK_PHASES (the phases to run, splitting SECONDS
+# evenly, default "hard easy"), SOAK_JUDGE_FROM (seconds into a phase where memory starts to be
+# judged, default 1800), SOAK_JUDGE_MIN (the shortest phase judged on memory, in seconds,
+# default 5400), SOAK_SLOPE_LIMIT_KB_H (default 2048), SOAK_KEEP=1 keeps the logs even when all
+# is well.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,16 +38,18 @@ self=$root/tools/soak.sh
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
-# Prints "rss hwm fds" for the process, or nothing when it is gone or a zombie.
+# Prints "rss anon hwm fds" (kB, kB, kB, count) for the process, or nothing when it is gone or
+# a zombie.
 proc_sample() {
-  local pid=$1 state rss hwm fds
+  local pid=$1 line fds
   [ -r "/proc/$pid/status" ] || return 0
-  state=$(awk '/^State:/{print $2}' "/proc/$pid/status" 2>/dev/null) || return 0
-  case $state in Z|X|'') return 0 ;; esac
-  rss=$(awk '/^VmRSS:/{print $2}' "/proc/$pid/status" 2>/dev/null || true)
-  hwm=$(awk '/^VmHWM:/{print $2}' "/proc/$pid/status" 2>/dev/null || true)
+  line=$(awk '/^State:/ { st = $2 } /^VmRSS:/ { rss = $2 } /^RssAnon:/ { anon = $2 }
+              /^VmHWM:/ { hwm = $2 }
+              END { if (st != "Z" && st != "X" && st != "" && rss != "")
+                      print rss, anon + 0, hwm + 0 }' "/proc/$pid/status" 2>/dev/null) || return 0
+  [ -n "$line" ] || return 0
   fds=$(ls "/proc/$pid/fd" 2>/dev/null | wc -l)
-  [ -n "$rss" ] && echo "$rss ${hwm:-0} $fds"
+  echo "$line $fds"
   return 0
 }
 
@@ -54,6 +64,9 @@ read_scores() {
     *) echo "not read (gdb could not attach)" ;;
   esac
 }
+
+# A slope in kB per hour as MB per hour.
+mb_h() { awk -v k="$1" 'BEGIN { printf "%+.2f MB/h", k / 1024 }'; }
 
 # Children of the process as "pid stat" lines.
 children_of() { ps --ppid "$1" -o pid=,stat= 2>/dev/null || true; }
@@ -87,18 +100,18 @@ run_phase() {
     sleep 2
   fi
 
-  local samples=0 alive=1 rss=0 hwm=0 fds=0 peak=0 fd_start='' fd_end='' first_rss=''
-  local base_rss='' base_t='' base_blasts='' blasts=0 max_children=0 max_zombies=0 transient=0
+  local samples=0 alive=1 rss=0 anon=0 hwm=0 fds=0 peak=0 fd_start='' fd_end=''
+  local blasts=0 max_children=0 max_zombies=0 transient=0
   local samples_log=$work/samples-$name.tsv
-  echo "# ms	blasts	VmRSS_kB	VmHWM_kB	fds	children	zombies" >"$samples_log"
+  echo "# ms	blasts	VmRSS_kB	RssAnon_kB	VmHWM_kB	fds	children	zombies" >"$samples_log"
   local last_report=-100000 elapsed line kids zombies persistent
   while :; do
     t=$(now_ms); elapsed=$((t - t0))
     line=$(proc_sample "$pid")
     if [ -z "$line" ]; then alive=0; break; fi
-    read -r rss hwm fds <<<"$line"
+    read -r rss anon hwm fds <<<"$line"
     samples=$((samples + 1))
-    [ -z "$fd_start" ] && fd_start=$fds && first_rss=$rss
+    [ -z "$fd_start" ] && fd_start=$fds
     fd_end=$fds
     [ "$rss" -gt "$peak" ] && peak=$rss
     blasts=$(grep -c 'ka-boom\.aiff' "$cues" || true)
@@ -119,11 +132,11 @@ run_phase() {
       [ "$nz" -gt "$max_zombies" ] && max_zombies=$nz
     fi
 
-    printf '%d\t%d\t%d\t%d\t%d\t%d\t%d\n' "$elapsed" "$blasts" "$rss" "$hwm" "$fds" "$nkids" \
+    printf '%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\n' "$elapsed" "$blasts" "$rss" "$anon" "$hwm" "$fds" "$nkids" \
       "$(grep -c . <<<"$zombies" || true)" >>"$samples_log"
     if [ $((elapsed - last_report)) -ge 10000 ]; then
-      printf '   t=%4ds  blasts %3d  rss %7d kB  fds %3d  children %d\n' \
-        $((elapsed / 1000)) "$blasts" "$rss" "$fds" "$nkids"
+      printf '   t=%4ds  blasts %3d  rss %7d kB  anon %7d kB  fds %3d  children %d\n' \
+        $((elapsed / 1000)) "$blasts" "$rss" "$anon" "$fds" "$nkids"
       last_report=$elapsed
     fi
     [ "$elapsed" -ge $((length * 1000)) ] && break
@@ -160,34 +173,49 @@ run_phase() {
   fi
   set +e; wait "$pid"; status=$?; set -e
 
-  # Warm-up: the GL driver builds and keeps new state for each new kind of scene and keeps
-  # growing its pools over the first rounds (about 15 in an hour-long run, after which the trend
-  # stays flat), so memory is judged from the first sample at least 6 s after the blast of round
-  # $warmup_rounds, if the phase goes on for at least a minute after it.
-  local growth='' verdict=PASS reasons=() judged=1
-  read -r base_rss base_t base_blasts < <(awk -F'\t' -v w="$warmup_rounds" '
+  # Memory: over the first half hour the GL driver compiles code for each new kind of scene
+  # and grows its pools, so the trend is taken from minute $judge_from_s/60 to the end: the
+  # least-squares slope through every sample of that span (a single pair of samples says little,
+  # since memory swings by megabytes with the phase of a round), of the resident size and of
+  # the anonymous memory apart. It is judged only in a phase of at least $judge_min_s s.
+  local verdict=PASS reasons=() judged=1 from_ms=$((judge_from_s * 1000))
+  local stats rss_slope anon_slope span_from span_to span_rounds span_samples
+  if [ "$elapsed" -lt $((judge_min_s * 1000)) ]; then
+    judged=0
+    # A short phase: the trend from minute $judge_from_s/60 if it got there, else from the start.
+    if ! awk -F'\t' -v t0="$from_ms" '!/^#/ && $1 >= t0 { n++ } END { exit !(n >= 2) }' \
+         "$samples_log"; then
+      from_ms=0
+    fi
+  fi
+  [ "$sanitized" = 1 ] && judged=0
+  # Prints "rss_slope anon_slope (kB per hour) first_s last_s rounds samples".
+  stats=$(awk -F'\t' -v t0="$from_ms" '
+    /^#/ || $1 < t0 { next }
+    {
+      n++; x = $1 / 3600000; sx += x; sxx += x * x
+      sr += $3; sxr += x * $3; sa += $4; sxa += x * $4
+      if (n == 1) { first = $1; b0 = $2 }
+      last = $1; b1 = $2
+    }
+    END {
+      d = n * sxx - sx * sx
+      if (n < 2 || d == 0) { print 0, 0, 0, 0, 0, n; exit }
+      printf "%d %d %d %d %d %d\n", (n * sxr - sx * sr) / d, (n * sxa - sx * sa) / d,
+             first / 1000, last / 1000, b1 - b0, n
+    }' "$samples_log")
+  read -r rss_slope anon_slope span_from span_to span_rounds span_samples <<<"$stats"
+  # The means of every 10 minutes (MB), to see where the memory goes in a long run.
+  local means
+  means=$(awk -F'\t' '
     /^#/ { next }
-    $2 >= w && tw == "" { tw = $1 }
-    tw != "" && $1 >= tw + 6000 { print $3, $1, $2; exit }' "$samples_log") || true
-  if [ -z "${base_rss:-}" ] || [ $((elapsed - base_t)) -lt 60000 ]; then
-    # Too short to warm up: the growth from the first sample is shown but not judged.
-    base_rss=$first_rss; base_t=0; base_blasts=0; judged=0
-  fi
-  # Resident memory swings by a megabyte or two within a round (an explosion's driver buffers
-  # come and go), so two single samples say little; the growth judged is the rise of the
-  # least-squares line through every sample from the warm-up point to the end, over that span.
-  local raw_growth=''
-  if [ -n "$base_rss" ]; then
-    raw_growth=$((rss - base_rss))
-    growth=$(awk -F'\t' -v t0="$base_t" '
-      /^#/ || $1 < t0 { next }
-      { n++; x = ($1 - t0) / 1000; sx += x; sy += $3; sxx += x * x; sxy += x * $3; if (x > span) span = x }
-      END {
-        d = n * sxx - sx * sx
-        if (n < 2 || d == 0) { print 0; exit }
-        printf "%d\n", (n * sxy - sx * sy) / d * span
-      }' "$samples_log")
-  fi
+    { k = int($1 / 600000); n[k]++; r[k] += $3; a[k] += $4; if (k > m) m = k }
+    END {
+      if (m < 1) exit
+      for (k = 0; k <= m; k++) if (n[k])
+        printf "      minutes %3d-%3d: rss %6.1f MB, anon %6.1f MB (%d samples)\n",
+               k * 10, k * 10 + 10, r[k] / n[k] / 1024, a[k] / n[k] / 1024, n[k]
+    }' "$samples_log")
   local per_blast
   per_blast=$(awk -F'\t' '!/^#/ && $2 > last { printf " %d:%d", $2, $3; last = $2 }' "$samples_log")
   if [ "$alive" = 0 ]; then reasons+=("the game died after $((elapsed / 1000)) s (status $status)"); fi
@@ -195,14 +223,11 @@ run_phase() {
   if [ -n "$fd_start" ] && [ "$fd_end" -gt "$fd_start" ]; then
     reasons+=("open file descriptors grew from $fd_start to $fd_end")
   fi
-  if [ -n "$growth" ] && [ "$growth" -gt "$rss_limit" ]; then
-    if [ "$judged" = 0 ]; then
-      echo "   (memory growth of $growth kB not judged: the phase did not go on for a minute after round $warmup_rounds)"
-    elif [ "$sanitized" = 1 ]; then
-      echo "   (memory growth of $growth kB not judged: AddressSanitizer's quarantine)"
-    else
-      reasons+=("resident memory grew by $growth kB after warm-up")
-    fi
+  if [ "$judged" = 1 ] && [ "$span_samples" -ge 2 ]; then
+    [ "$rss_slope" -ge "$slope_limit" ] &&
+      reasons+=("resident memory grew by $rss_slope kB per hour from $span_from s")
+    [ "$anon_slope" -ge "$slope_limit" ] &&
+      reasons+=("anonymous memory grew by $anon_slope kB per hour from $span_from s")
   fi
   if grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer)|Sanitizer has encountered a fatal error|runtime error|SUMMARY: UndefinedBehaviorSanitizer' "$err"; then
     reasons+=("sanitizer report on standard error")
@@ -219,14 +244,17 @@ run_phase() {
   echo "   scores at the end:          $scores"
   echo "   samples:                    $samples every ${interval} s over $((elapsed / 1000)) s"
   echo "   resident memory:            peak $peak kB (VmHWM $hwm kB), final $rss kB"
-  if [ -n "$growth" ]; then
-    if [ "$judged" = 1 ]; then
-      echo "   growth after warm-up:       $growth kB by the trend of the samples from $((base_t / 1000)) s (after $base_blasts blasts) to the end; last sample minus first: $raw_growth kB (from $base_rss kB)"
-    else
-      echo "   growth (no warm-up):        $growth kB by the trend of all samples; last minus first: $raw_growth kB"
-    fi
-    echo "   rss (kB) when each blast was first seen:${per_blast:- none}"
+  local why=''
+  if [ "$judged" = 0 ]; then
+    if [ "$sanitized" = 1 ]; then why="not judged: AddressSanitizer's quarantine"
+    else why="not judged: the phase is shorter than $judge_min_s s"; fi
+  else
+    why="judged: each under $(mb_h "$slope_limit") to pass"
   fi
+  echo "   memory slopes:              resident $(mb_h "$rss_slope"), anonymous $(mb_h "$anon_slope") from $span_from s to $span_to s, $span_rounds rounds played over that span ($why)"
+  echo "   final anonymous memory:     $anon kB"
+  [ -n "$means" ] && { echo "   means of every 10 minutes:"; echo "$means"; }
+  echo "   rss (kB) when each blast was first seen:${per_blast:- none}"
   echo "   open file descriptors:      start ${fd_start:-?}, end ${fd_end:-?}"
   echo "   children at once (max):     $max_children; zombies not reaped (max): $max_zombies; zombies reaped within 0.5 s: $transient"
   if [ "$alive" = 1 ]; then
@@ -251,15 +279,23 @@ run_phase() {
 }
 
 inner() {
-  kablor=$1 seconds=$2 work=$3 sanitized=$4
+  kablor=$1 seconds=$2 work=$3 sanitized=$4 phases_list=${SOAK_PHASES:-hard easy}
   interval=${SOAK_INTERVAL:-2}
-  rss_limit=${SOAK_RSS_LIMIT_KB:-1024}
-  warmup_rounds=${SOAK_WARMUP_ROUNDS:-15}
+  judge_from_s=${SOAK_JUDGE_FROM:-1800}
+  judge_min_s=${SOAK_JUDGE_MIN:-5400}
+  slope_limit=${SOAK_SLOPE_LIMIT_KB_H:-2048}
   failed=0 total_blasts=0
-  local half_a=$((seconds / 2)) half_b=$((seconds - seconds / 2))
+  local phases=($phases_list) i length
   echo "display $DISPLAY; stub player logs cues; sampling every ${interval} s"
-  run_phase hard "$half_a"
-  run_phase easy "$half_b" -d EASY
+  for i in "${!phases[@]}"; do
+    # SECONDS split evenly; the last phase takes what is left.
+    length=$((seconds / ${#phases[@]}))
+    [ "$i" = $((${#phases[@]} - 1)) ] && length=$((seconds - length * i))
+    case ${phases[$i]} in
+      hard) run_phase hard "$length" ;;
+      easy) run_phase easy "$length" -d EASY ;;
+    esac
+  done
   echo "== rounds played in all (blasts): $total_blasts"
   if [ "$failed" = 0 ]; then echo "== soak PASSED"; else echo "== soak FAILED"; fi
   return "$failed"
@@ -277,6 +313,19 @@ seconds=${1:-240}
 build=${2:-$root/build}
 case $seconds in ''|*[!0-9]*) echo "usage: $0 [SECONDS] [BUILD_DIR]" >&2; exit 2 ;; esac
 [ "$seconds" -ge 2 ] || { echo "soak.sh: SECONDS must be at least 2" >&2; exit 2; }
+phases_list=${SOAK_PHASES:-hard easy}
+for phase in $phases_list; do
+  case $phase in hard|easy) ;; *)
+    echo "soak.sh: SOAK_PHASES holds \"$phase\"; the phases are hard and easy" >&2; exit 2 ;;
+  esac
+done
+[ -n "${phases_list// /}" ] || { echo "soak.sh: SOAK_PHASES names no phase" >&2; exit 2; }
+for var in SOAK_JUDGE_FROM SOAK_JUDGE_MIN SOAK_SLOPE_LIMIT_KB_H; do
+  case ${!var:-0} in *[!0-9]*)
+    echo "soak.sh: $var must be a whole number" >&2; exit 2 ;;
+  esac
+done
+export SOAK_PHASES=$phases_list
 build=$(cd "$build" 2>/dev/null && pwd) || { echo "soak.sh: no build folder $2" >&2; exit 2; }
 kablor=$build/kablor
 [ -x "$kablor" ] || { echo "soak.sh: $kablor is missing; build it first" >&2; exit 2; }

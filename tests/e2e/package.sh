@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The Debian package: "cpack -G DEB" in the build folder makes it; "dpkg -i" installs the game to
-# /usr with its dependencies worked out from the libraries it links; "kablor --help" works from
-# PATH; the menu entry's command opens both windows from the installed game, with the installed
-# floor texture and sound cues; "dpkg -r" then takes away every file it installed.
+# The Debian package: "cpack -G DEB" in the build folder makes it; lintian, Debian's own checker,
+# reports neither an error nor a warning on it; "dpkg -i" installs the game to /usr/games, its
+# data to /usr/share, with its dependencies worked out from the libraries it links; "kablor
+# --help" works from a player's PATH; the menu entry's command opens both windows from the
+# installed game, with the installed floor texture and sound cues; "dpkg -r" then takes away
+# every file it installed.
 #
 # It installs into this machine, so it needs root (CI runs as root) and is skipped otherwise
 # (status 77, which ctest reports as skipped). It is also skipped when a kablor package is
@@ -13,8 +15,8 @@ skip() {
     exit 77
 }
 [ "$(id -u)" -eq 0 ] || skip "installing a package with dpkg needs root (run the tests as root, as CI does)"
-for tool in dpkg dpkg-deb dpkg-query cpack; do
-    command -v "$tool" >/dev/null || skip "$tool is missing (tools/install-deps.sh test installs dpkg-dev)"
+for tool in dpkg dpkg-deb dpkg-query cpack lintian; do
+    command -v "$tool" >/dev/null || skip "$tool is missing (tools/install-deps.sh test installs dpkg-dev and lintian)"
 done
 case "$(dpkg-query -W -f='${db:Status-Status}' kablor 2>/dev/null)" in
 '' | not-installed | config-files) ;;
@@ -65,9 +67,22 @@ esac
 dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./|/|' >contents.txt
 grep -qv -e '^/usr/' -e '^/$' contents.txt &&
     fail "the package installs outside /usr: $(grep -v -e '^/usr/' -e '^/$' contents.txt | head -n 3 | tr '\n' ' ')"
-grep -qx /usr/bin/kablor contents.txt || fail "the package has no /usr/bin/kablor"
+grep -qx /usr/games/kablor contents.txt || fail "the package has no /usr/games/kablor"
+grep -q '^/usr/bin/' contents.txt && fail "the package installs into /usr/bin: $(grep '^/usr/bin/' contents.txt | head -n 3 | tr '\n' ' ')"
+for file in /usr/share/doc/kablor/copyright /usr/share/doc/kablor/changelog.gz \
+    /usr/share/man/man6/kablor.6.gz; do
+    grep -qx "$file" contents.txt || fail "the package has no $file"
+done
 # Its plain files (folders of its own are checked after removal too).
 grep -v '/$' contents.txt >files.txt
+
+# Debian's checker: no error and no warning (its notes, "I:" and below, are not asked for). As root
+# it says first that it would rather not run as root: that line is no finding.
+timeout 600 lintian --fail-on error,warning "$deb" >lintian.log 2>&1
+status=$?
+findings=$(grep -E '^[EW]: ' lintian.log)
+[ $status -eq 0 ] && [ -z "$findings" ] ||
+    fail "lintian (status $status) reports on the package: $(grep -v 'root privileges' lintian.log | head -n 10)"
 
 # ---- Install it.
 timeout 300 dpkg -i "$deb" >dpkg-install.log 2>&1 || {
@@ -81,10 +96,12 @@ while read -r file; do
     [ -e "$file" ] || fail "$file is in the package but was not installed"
 done <files.txt
 
-# The game from PATH, started from a folder with nothing of the game's in it.
+# The game from a player's PATH (Debian gives users /usr/games; root's PATH, this test's, lacks
+# it), started from a folder with nothing of the game's in it.
 mkdir elsewhere
 cd elsewhere || fail "cannot enter $WORK/elsewhere"
-[ "$(command -v kablor)" = /usr/bin/kablor ] || fail "kablor on PATH is $(command -v kablor), not /usr/bin/kablor"
+PATH=$PATH:/usr/games
+[ "$(command -v kablor)" = /usr/games/kablor ] || fail "kablor on PATH is $(command -v kablor), not /usr/games/kablor"
 help=$(timeout 20 kablor --help 2>"$WORK/help.err")
 status=$?
 [ $status -eq 0 ] || fail "kablor --help from PATH exited with status $status: $(head -n 3 "$WORK/help.err")"
@@ -102,9 +119,17 @@ fi
 
 # Started as the menu entry starts it.
 entry=/usr/share/applications/io.github.kablor.Kablor.desktop
-exec_line=$(sed -n 's/^Exec=//p' "$entry")
+# Every command of the entry (the main one comes first) starts the installed game.
+while read -r line; do
+    case "$line" in
+    "/usr/games/kablor" | "/usr/games/kablor "*) ;;
+    *) fail "a command of the menu entry does not start /usr/games/kablor: $line" ;;
+    esac
+done < <(sed -n 's/^Exec=//p' "$entry")
+exec_line=$(sed -n 's/^Exec=//p' "$entry" | head -n 1)
 read -r -a command <<<"$exec_line"
-[ "${command[0]}" = /usr/bin/kablor ] || fail "the menu entry starts \"${command[0]}\", not /usr/bin/kablor"
+[ "${command[*]:1}" = "-t /usr/share/kablor/floor.raw" ] ||
+    fail "the menu entry does not pass the installed floor texture: $exec_line"
 KABLOR=${command[0]}
 start_game "${command[@]:1}"
 find_windows

@@ -4,16 +4,20 @@
 #include <GL/glut.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "bomb.h"
+#include "explosion.h"
 #include "gl_support.h"
 #include "glutil.h"
 #include "maze.h"
+#include "objectowner.h"
 #include "random.h"
 #include "shell.h"
+#include "test_support.h"
 #include "view.h"
 #include "warmup.h"
 #include "world.h"
@@ -57,6 +61,33 @@ struct WarmUp : KeyboardWorld {
         return frame;
     }
 };
+
+// How many pixels of two pictures of the test window are more than `levels` apart in a colour
+// (all of them when the sizes differ).
+long pixelsApart(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int levels)
+{
+    if (a.size() != b.size()) return static_cast<long>(std::max(a.size(), b.size()) / 3);
+    long n = 0;
+    for (size_t i = 0; i + 2 < a.size(); i += 3)
+        n += std::abs(a[i] - b[i]) > levels || std::abs(a[i + 1] - b[i + 1]) > levels ||
+             std::abs(a[i + 2] - b[i + 2]) > levels;
+    return n;
+}
+
+// Whether two captures hold the same primitives, vertex for vertex, places and colours exact.
+bool sameFeedback(const std::vector<FeedbackPrimitive>& a, const std::vector<FeedbackPrimitive>& b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].token != b[i].token || a[i].vertices.size() != b[i].vertices.size()) return false;
+        for (size_t j = 0; j < a[i].vertices.size(); ++j) {
+            const auto& u = a[i].vertices[j];
+            const auto& v = b[i].vertices[j];
+            if (u.x != v.x || u.y != v.y || u.z != v.z || u.color != v.color) return false;
+        }
+    }
+    return true;
+}
 
 struct Snapshot {
     long randCalls;
@@ -110,16 +141,84 @@ TEST_F(WarmUp, LeavesTheGameAsItFoundIt)
     }
 }
 
+// The frames after the warm-up are the frames that would have followed without it: the same
+// geometry and lit colours sent (feedback mode: exactly), the same pictures, fuses burnt as far
+// and the random sequences as far on. Both runs start from the same game, with both fuses lit
+// (their flames flicker and they burn as the clock moves), a grown explosion in view (it draws
+// from the shared random sequence and grows with the clock) and the view circle settled by a
+// frame before. The pictures are compared within a few levels of colour: this software driver
+// itself fills the same frame, sent twice, one or two levels apart now and then (about one
+// frame in forty, a wall or the score, with nothing at all in between), which feedback mode,
+// taken before filling, does not show.
 TEST_F(WarmUp, TheNextFrameIsUnchanged)
 {
-    for (int detail : {0, 1, 2}) {
-        thisGame.detailLevel = detail;
-        // The view circle starts from the camera of the frame before: the first frame settles it.
+    TestClock clock;
+    CueRecorder cues;
+    const GameRandomState sequence = saveGameRandom();
+    const BombDrawingState drawing = saveBombDrawing();
+    struct Outcome {
+        std::vector<FeedbackPrimitive> sent;
+        std::vector<unsigned char> picture;
+        float fuses[2];
+        long randCalls;
+        long nextFlicker;
+    };
+    Explosion* explosion = nullptr;
+    // The same game every time: fuses lit and full, a fresh explosion, the sequences rewound.
+    auto startScene = [&] {
+        if (explosion) destroyObject(explosion);
+        explosion = CreateExplosion(leftBomb);
+        ASSERT_NE(explosion, nullptr);
+        explosion->z = leftBomb->z - 30.0f;
+        explosion->radius = 5.0f;
+        explosion->frame = 20.0f;
+        linkList(maze, explosion);
+        for (Bomb* bomb : {leftBomb, rightBomb}) {
+            bomb->fuse = static_cast<float>(bomb->fullFuse);
+            bomb->burning = 1;
+            bomb->fuseClock = 0;
+            bomb->fuseDrawing = -1;
+        }
+        restoreGameRandom(sequence);
+        restoreBombDrawing(drawing);
+        srand48(5);
+        clock.now = 1000;
+    };
+    auto play = [&](bool warm) {
+        startScene();
         leftFrame();
-        const std::vector<unsigned char> without = leftFrame();
-        warmUp(reshape);
-        EXPECT_EQ(leftFrame(), without) << "detail " << detail;
+        if (warm) warmUp(reshape);
+        Outcome out;
+        clock.now += 40;
+        out.sent = captureFeedback([&] {
+            lCameraReset = 1;
+            leftDraw();
+        });
+        clock.now += 40;
+        out.picture = leftFrame();
+        out.fuses[0] = leftBomb->fuse;
+        out.fuses[1] = rightBomb->fuse;
+        out.randCalls = gameRandCalls();
+        out.nextFlicker = lrand48();
+        return out;
+    };
+
+    for (int detail : {0, 1, 2}) {
+        SCOPED_TRACE(::testing::Message() << "detail " << detail);
+        thisGame.detailLevel = detail;
+        play(false);  // every piece of the scene drawn once, its lists made
+        const Outcome without = play(false);
+        const Outcome with = play(true);
+        ASSERT_LT(without.fuses[0], static_cast<float>(leftBomb->fullFuse)) << "the fuse burns";
+        ASSERT_GT(without.sent.size(), 100u);
+        EXPECT_TRUE(sameFeedback(with.sent, without.sent));
+        EXPECT_EQ(pixelsApart(with.picture, without.picture, 8), 0);
+        EXPECT_EQ(with.fuses[0], without.fuses[0]) << "left fuse";
+        EXPECT_EQ(with.fuses[1], without.fuses[1]) << "right fuse";
+        EXPECT_EQ(with.randCalls, without.randCalls);
+        EXPECT_EQ(with.nextFlicker, without.nextFlicker);
     }
+    destroyObject(explosion);
 }
 
 }  // namespace
