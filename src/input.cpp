@@ -68,7 +68,7 @@ Held heldFor(int player, Action action)
     for (int row = 0; row < static_cast<int>(std::size(bindings)); ++row) {
         const Binding& b = bindings[row];
         if (b.action != action) continue;
-        if (b.player != PAD_PLAYER && b.player != player) continue;
+        if (b.player != PAD_PLAYER && b.player != ANY_PLAYER && b.player != player) continue;
         for (int code : b.codes) any |= held & bitOf(row, code, player);
     }
     return any;
