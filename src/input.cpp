@@ -1,5 +1,6 @@
 #include "input.h"
 
+#include <algorithm>
 #include <bitset>
 #include <iterator>
 
@@ -10,23 +11,28 @@
 namespace {
 
 constexpr int PAD_PLAYER = -1;  // the player whose controller it is
-constexpr int ANY_PLAYER = -2;  // the detail level and the sound are both windows'
+constexpr int ANY_PLAYER = BOTH_PLAYERS;  // the detail level, the sound and the pause are both windows'
 
-// One physical input: a key (with its shifted character) or a controller input.
+// One physical input: a key (with its shifted character) or a controller input. A key named by
+// its place on a US keyboard gives that place's characters on the keyboard's layout.
 struct Binding {
     Device device;
     int codes[2];
     int player;
     Action action;
+    Place place = Place::Unplaced;
 };
 
-const Binding bindings[] = {
-    {Device::Key, {'w', 'W'}, LEFT_PLAYER, Action::WalkForward},
-    {Device::Key, {'s', 'S'}, LEFT_PLAYER, Action::WalkBackward},
-    {Device::Key, {'a', 'A'}, LEFT_PLAYER, Action::TurnLeft},
-    {Device::Key, {'d', 'D'}, LEFT_PLAYER, Action::TurnRight},
-    {Device::Key, {'q', 'Q'}, LEFT_PLAYER, Action::Use},
-    {Device::Key, {'\\', '\\'}, RIGHT_PLAYER, Action::Use},
+// The defaults; the layout's characters and the players' own keys are bound into this table
+// (see rebind), which keeps its rows.
+Binding bindings[] = {
+    {Device::Key, {'w', 'W'}, LEFT_PLAYER, Action::WalkForward, Place::W},
+    {Device::Key, {'s', 'S'}, LEFT_PLAYER, Action::WalkBackward, Place::S},
+    {Device::Key, {'a', 'A'}, LEFT_PLAYER, Action::TurnLeft, Place::A},
+    {Device::Key, {'d', 'D'}, LEFT_PLAYER, Action::TurnRight, Place::D},
+    {Device::Key, {'q', 'Q'}, LEFT_PLAYER, Action::Use, Place::Q},
+    {Device::Key, {'\\', '\\'}, RIGHT_PLAYER, Action::Use, Place::Backslash},
+    {Device::SpecialKey, {SPECIAL_CTRL_R, SPECIAL_CTRL_R}, RIGHT_PLAYER, Action::Use},
     {Device::SpecialKey, {SPECIAL_UP, SPECIAL_UP}, RIGHT_PLAYER, Action::WalkForward},
     {Device::SpecialKey, {SPECIAL_DOWN, SPECIAL_DOWN}, RIGHT_PLAYER, Action::WalkBackward},
     {Device::SpecialKey, {SPECIAL_LEFT, SPECIAL_LEFT}, RIGHT_PLAYER, Action::TurnLeft},
@@ -37,6 +43,7 @@ const Binding bindings[] = {
     {Device::Key, {'9', '9'}, ANY_PLAYER, Action::VolumeDown},
     {Device::Key, {'0', '0'}, ANY_PLAYER, Action::VolumeUp},
     {Device::Key, {'p', 'P'}, ANY_PLAYER, Action::Pause},
+    {Device::SpecialKey, {SPECIAL_F1, SPECIAL_F1}, ANY_PLAYER, Action::Help},
     {Device::Pad, {PAD_STICK_UP, PAD_DPAD_UP}, PAD_PLAYER, Action::WalkForward},
     {Device::Pad, {PAD_STICK_DOWN, PAD_DPAD_DOWN}, PAD_PLAYER, Action::WalkBackward},
     {Device::Pad, {PAD_STICK_LEFT, PAD_DPAD_LEFT}, PAD_PLAYER, Action::TurnLeft},
@@ -69,7 +76,7 @@ Held heldFor(int player, Action action)
     for (int row = 0; row < static_cast<int>(std::size(bindings)); ++row) {
         const Binding& b = bindings[row];
         if (b.action != action) continue;
-        if (b.player != PAD_PLAYER && b.player != player) continue;
+        if (b.player != PAD_PLAYER && b.player != ANY_PLAYER && b.player != player) continue;
         for (int code : b.codes) any |= held & bitOf(row, code, player);
     }
     return any;
@@ -154,8 +161,8 @@ int playerOf(const Binding& b, int padPlayer)
 void release(int row, int code, int player)
 {
     const Action action = bindings[row].action;
-    if (!isMotion(action)) return;
     held &= ~bitOf(row, code, player);
+    if (!isMotion(action)) return;
     if (heldFor(player, action).any()) return;  // another input still holds that direction
     if (heldFor(player, opposite(action)).any())
         steer(player, opposite(action));
@@ -193,6 +200,9 @@ bool pressInput(Device device, int code, int padPlayer)
         break;
     case Action::Pause:
         break;
+    case Action::Help:
+        held |= bitOf(row, code, player);
+        break;
     default:
         held |= bitOf(row, code, player);
         steer(player, b.action);
@@ -227,4 +237,124 @@ void setPressTaker(bool (*taker)(int player, Action action))
 void forgetHeldInputs()
 {
     held.reset();
+}
+
+bool helpHeld()
+{
+    return heldFor(LEFT_PLAYER, Action::Help).any() || heldFor(RIGHT_PLAYER, Action::Help).any();
+}
+
+int capitalOf(int c)
+{
+    if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
+    if (c >= 0xe0 && c <= 0xfe && c != 0xf7) return c - 0x20;  // Latin-1 small letters
+    return c;
+}
+
+namespace {
+
+// The table as written above, before anything was bound into it.
+const std::vector<Binding>& defaultBindings()
+{
+    static const std::vector<Binding> rows(std::begin(bindings), std::end(bindings));
+    return rows;
+}
+
+std::array<int, PLACE_COUNT> placeCharacters{};
+std::vector<OwnKey> ownKeys;
+
+bool isKey(Device d)
+{
+    return d == Device::Key || d == Device::SpecialKey;
+}
+
+bool sameRow(const Binding& a, const Binding& b)
+{
+    return a.device == b.device && a.codes[0] == b.codes[0] && a.codes[1] == b.codes[1];
+}
+
+// The row as the defaults, the layout and the players' own keys make it. A key no row may take
+// has the codes -1.
+Binding boundRow(int row)
+{
+    Binding b = defaultBindings()[row];
+    if (!isKey(b.device)) return b;
+    auto setKey = [&b](const BoundInput& key) {
+        b.device = key.device;
+        b.codes[0] = key.code;
+        b.codes[1] = key.device == Device::Key ? capitalOf(key.code) : key.code;
+    };
+    for (const OwnKey& own : ownKeys) {
+        if (own.action != b.action || (own.player != b.player && b.player != ANY_PLAYER)) continue;
+        // The first key row of the action takes the player's own key, the others none.
+        bool first = true;
+        for (int r = 0; r < row; ++r) {
+            const Binding& d = defaultBindings()[r];
+            if (isKey(d.device) && d.action == b.action && d.player == b.player) first = false;
+        }
+        if (first)
+            setKey(own.key);
+        else
+            b.codes[0] = b.codes[1] = -1;
+        return b;
+    }
+    if (b.place != Place::Unplaced && placeCharacters[static_cast<int>(b.place)] > 0)
+        setKey({Device::Key, placeCharacters[static_cast<int>(b.place)]});
+    // A player's own key wins over a default that the layout happens to put on it.
+    for (const OwnKey& own : ownKeys)
+        if (own.key.device == b.device && own.key.code == b.codes[0]) b.codes[0] = b.codes[1] = -1;
+    return b;
+}
+
+// Binds every row anew; a row whose key changes is let go first if it is held.
+void rebind()
+{
+    for (int row = 0; row < static_cast<int>(std::size(bindings)); ++row) {
+        const Binding next = boundRow(row);
+        Binding& now = bindings[row];
+        if (sameRow(now, next)) continue;
+        for (int player : {LEFT_PLAYER, RIGHT_PLAYER})
+            for (int code : now.codes)
+                if ((held & bitOf(row, code, player)).any()) release(row, code, player);
+        now = next;
+    }
+}
+
+}  // namespace
+
+void bindPlaces(const std::array<int, PLACE_COUNT>& characters)
+{
+    placeCharacters = characters;
+    rebind();
+}
+
+void bindOwnKeys(const std::vector<OwnKey>& keys)
+{
+    ownKeys = keys;
+    rebind();
+}
+
+std::vector<BoundInput> inputsFor(int player, Action action)
+{
+    std::vector<BoundInput> out;
+    for (const Binding& b : bindings) {
+        if (b.action != action || b.codes[0] < 0) continue;
+        if (b.player != player && b.player != ANY_PLAYER && b.player != PAD_PLAYER) continue;
+        for (int code : b.codes) {
+            const BoundInput input{b.device, code};
+            if (b.device == Device::Key && code != b.codes[0] && code == capitalOf(b.codes[0]))
+                continue;  // a letter's capital is the same key
+            if (std::find(out.begin(), out.end(), input) == out.end()) out.push_back(input);
+        }
+    }
+    return out;
+}
+
+bool actionOfKey(BoundInput key, int* player, Action* action)
+{
+    const int row = find(key.device, key.code);
+    if (row < 0 || !isKey(key.device)) return false;
+    *player = bindings[row].player;
+    *action = bindings[row].action;
+    return true;
 }

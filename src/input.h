@@ -1,17 +1,26 @@
 // input: the one table of player actions. Owns which key or controller input does what for which
 // player (walk forward or back, turn left or right, use the carried detonator, detail down or
-// up, mute, volume down or up, pause), which of those inputs are held right now, and how a press
-// or a release moves the bombs: a release while the opposite input of that player is still held
-// goes on in the held direction. The keyboard callbacks and the controllers both come through
-// here; a screen other than play (the title) may take the players' presses instead of the bombs.
+// up, mute, volume down or up, pause, help), which of those inputs are held right now, and how a
+// press or a release moves the bombs: a release while the opposite input of that player is still
+// held goes on in the held direction. The keyboard callbacks and the controllers both come
+// through here; a screen other than play (the title) may take the players' presses instead of
+// the bombs. The default letter keys are named by their place on a US keyboard; the characters
+// they give on the keyboard's own layout, and the players' own keys, are handed in from outside
+// (the table knows nothing of X or files).
 #pragma once
+
+#include <array>
+#include <vector>
 
 enum class Action {
     WalkForward, WalkBackward, TurnLeft, TurnRight, Use, DetailDown, DetailUp,
-    Mute, VolumeDown, VolumeUp, Pause,
+    Mute, VolumeDown, VolumeUp, Pause, Help,
 };
 
 enum Player : int { LEFT_PLAYER = 0, RIGHT_PLAYER = 1 };
+
+// The player of an action that is both players' (the detail level, the help).
+constexpr int BOTH_PLAYERS = -2;
 
 // Where an input comes from: a character key, a special key (GLUT's codes for the arrows), or a
 // controller (the pad's own player comes with each press and release).
@@ -19,6 +28,19 @@ enum class Device { Key, SpecialKey, Pad };
 
 // GLUT's special key codes for the arrows (the shell checks that they match).
 enum : int { SPECIAL_LEFT = 100, SPECIAL_UP = 101, SPECIAL_RIGHT = 102, SPECIAL_DOWN = 103 };
+// More of GLUT's special key codes: F1 (F2 to F12 follow it), the keys with no character, and
+// the modifier keys (freeglut reports them as special keys).
+enum : int {
+    SPECIAL_F1 = 1, SPECIAL_F12 = 12,
+    SPECIAL_PAGE_UP = 104, SPECIAL_PAGE_DOWN = 105, SPECIAL_HOME = 106, SPECIAL_END = 107,
+    SPECIAL_INSERT = 108,
+    SPECIAL_SHIFT_L = 112, SPECIAL_SHIFT_R = 113, SPECIAL_CTRL_L = 114, SPECIAL_CTRL_R = 115,
+    SPECIAL_ALT_L = 116, SPECIAL_ALT_R = 117, SPECIAL_SUPER_L = 118, SPECIAL_SUPER_R = 119,
+};
+
+// The places on a US keyboard that the default letter keys are named by.
+enum class Place : int { Unplaced, W, A, S, D, Q, Backslash };
+constexpr int PLACE_COUNT = 7;
 
 // A controller's inputs as the table knows them; the stick's four directions are inputs of
 // their own, apart from the D-pad's.
@@ -44,3 +66,39 @@ void setPressTaker(bool (*taker)(int player, Action action));
 
 // Forgets every held input without touching the bombs (a fresh start).
 void forgetHeldInputs();
+
+// Whether the help key is held now.
+bool helpHeld();
+
+// The character the key at each place gives without Shift on the keyboard's layout (indexed by
+// Place), 0 where it gives none that the keyboard callbacks can see: that place keeps its US
+// character. A letter's capital is bound with it. A key held while its binding changes counts
+// as let go.
+void bindPlaces(const std::array<int, PLACE_COUNT>& characters);
+
+// One input of the table: a character (a letter as its small letter), a special key, or a pad
+// input.
+struct BoundInput {
+    Device device;
+    int code;
+    bool operator==(const BoundInput& o) const { return device == o.device && code == o.code; }
+};
+
+// The players' own keys: each replaces every default key of its player's action (player is
+// BOTH_PLAYERS for a shared action). An empty list puts the default keys back.
+struct OwnKey {
+    int player;
+    Action action;
+    BoundInput key;
+};
+void bindOwnKeys(const std::vector<OwnKey>& keys);
+
+// The inputs that do `action` for `player` as bound now, the table's rows in order (keys, then
+// pad inputs); a shared action's inputs are both players'.
+std::vector<BoundInput> inputsFor(int player, Action action);
+
+// Which player's action a key does now; false when the key is free.
+bool actionOfKey(BoundInput key, int* player, Action* action);
+
+// A key's character pair: a Latin-1 letter with its capital, any other character alone.
+int capitalOf(int character);

@@ -1,15 +1,18 @@
 #include "shell.h"
 
 #include <GL/glut.h>
+#include <GL/freeglut_ext.h>
 
 #include <cstdlib>
 
 #include "bomb.h"
 #include "clock.h"
+#include "controls.h"
 #include "floorimage.h"
 #include "gamepad.h"
 #include "glutil.h"
 #include "input.h"
+#include "keymap.h"
 #include "options.h"
 #include "sound.h"
 #include "tick.h"
@@ -21,6 +24,11 @@
 static_assert(SPECIAL_LEFT == GLUT_KEY_LEFT && SPECIAL_UP == GLUT_KEY_UP &&
                   SPECIAL_RIGHT == GLUT_KEY_RIGHT && SPECIAL_DOWN == GLUT_KEY_DOWN,
               "the table of player actions knows GLUT's arrow codes");
+static_assert(SPECIAL_F1 == GLUT_KEY_F1 && SPECIAL_F12 == GLUT_KEY_F12 &&
+                  SPECIAL_PAGE_UP == GLUT_KEY_PAGE_UP && SPECIAL_INSERT == GLUT_KEY_INSERT &&
+                  SPECIAL_SHIFT_L == GLUT_KEY_SHIFT_L && SPECIAL_CTRL_R == GLUT_KEY_CTRL_R &&
+                  SPECIAL_SUPER_R == GLUT_KEY_SUPER_R,
+              "the table of player actions knows GLUT's special key codes");
 
 namespace {
 
@@ -39,6 +47,15 @@ void redisplayBoth()
             glutPostRedisplay();
         }
     }
+}
+
+// With Ctrl held (Right Ctrl is a detonator key), a letter arrives as its control character:
+// it is still the letter's key, for the press and for the release.
+unsigned char withoutCtrl(unsigned char character)
+{
+    if (character >= 1 && character <= 26 && (glutGetModifiers() & GLUT_ACTIVE_CTRL))
+        return static_cast<unsigned char>('a' + character - 1);
+    return character;
 }
 
 int openWindow(int x, void (*display)(), void (*reshapeWindow)(int, int))
@@ -72,6 +89,8 @@ int kablorMain(int argc, char** argv)
     init();
     rightWindow = openWindow(410, rightDraw, rightReshape);
     init();
+    startKeymap({leftWindow, rightWindow});
+    loadControls();
     warmUp(reshape);
     installScreenDrawing();
     startScreens(!thisGame.choosesGame);
@@ -144,6 +163,7 @@ void idle()
     static int lastTime = 0;
     const int now = gameClock();
     reapPlayers();
+    watchKeymap();
     pumpGamepads();
     runScreens(lastTime, now);
     redisplayBoth();
@@ -160,22 +180,26 @@ void key(unsigned char character, int, int)
         playQuitSound(QUIT_SOUND_MILLIS);
         std::exit(0);
     }
-    pressInput(Device::Key, character);
+    watchKeymap();
+    pressInput(Device::Key, withoutCtrl(character));
     redisplayBoth();
 }
 
 void upKey(unsigned char character, int, int)
 {
-    releaseInput(Device::Key, character);
+    watchKeymap();
+    releaseInput(Device::Key, withoutCtrl(character));
     redisplayBoth();
 }
 
 void special(int keyCode, int, int)
 {
+    watchKeymap();
     if (pressInput(Device::SpecialKey, keyCode)) redisplayBoth();
 }
 
 void specialUp(int keyCode, int, int)
 {
+    watchKeymap();
     if (releaseInput(Device::SpecialKey, keyCode)) redisplayBoth();
 }

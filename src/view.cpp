@@ -7,6 +7,8 @@
 
 #include "bomb.h"
 #include "glutil.h"
+#include "help.h"
+#include "input.h"
 #include "maze.h"
 #include "world.h"
 
@@ -102,6 +104,7 @@ void drawView(View& view)
         bombs(f.fcX, f.fcY, f.fcZ, f.radius);
     }
     controlPanel(view.color->data(), *view.score);
+    drawHelp(view.window == &rightWindow ? RIGHT_PLAYER : LEFT_PLAYER);
     if (screenOver) screenOver(view);
     showFrame();
 }

@@ -3,9 +3,11 @@
 # ("play") or to run its tests ("test"). Works as root, or through sudo where it is available.
 set -euo pipefail
 
-build=(g++ cmake make freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libsdl2-dev libsdl2-mixer-dev)
+build=(g++ cmake make freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libsdl2-dev libsdl2-mixer-dev libx11-dev)
 play=(sox pulseaudio-utils)
 test=(libgtest-dev libbenchmark-dev clang xvfb xauth xdotool x11-utils x11-apps imagemagick sox procps gdb)
+# Keys pressed by their place (XTEST) and keyboard layouts switched (setxkbmap).
+test+=(libxtst-dev x11-xkb-utils)
 # The Debian package (dpkg-shlibdeps, and lintian, Debian's checker of packages) and the
 # validators of the files for the desktop.
 test+=(dpkg-dev lintian desktop-file-utils appstream mandoc)

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Runs a command with an X display: the current one if it answers, otherwise a private Xvfb
-# (which picks a free display number itself) that is stopped when the command ends.
+# (which picks a free display number itself) that is stopped when the command ends. With
+# --private first, always a private Xvfb (for a command that changes the display's settings,
+# such as its keyboard layout).
 set -euo pipefail
-if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+private=no
+if [ "${1:-}" = --private ]; then private=yes; shift; fi
+if [ $private = no ] && [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   exec "$@"
 fi
 fifo=$(mktemp -u)
