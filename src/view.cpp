@@ -89,13 +89,14 @@ void lightFor(int detailLevel)
 
 void drawView(View& view)
 {
+    // Everything below, the light included, belongs to this window's GL context.
+    glutSetWindow(*view.window);
     if (screenInstead && screenInstead(view)) {
         showFrame();
         return;
     }
     lightFor(thisGame.detailLevel);
     const Frame f = frameView(view);
-    glutSetWindow(*view.window);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     {
         MatrixGuard camera;
