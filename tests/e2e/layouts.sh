@@ -42,7 +42,7 @@ expect_still() {
     [ "$CHANGED" -lt "$STILL" ] || fail "$1 changed $CHANGED pixels"
 }
 
-start_game
+start_game -p 2   # two players, straight into play
 find_windows
 n=0
 for name in fr de us fr; do
