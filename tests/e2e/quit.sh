@@ -21,10 +21,15 @@ until [ "$(grep -c . "$CUES")" -ge 1 ]; do
     sleep 0.2
 done
 sleep 1
-# The stub player ends within milliseconds: every finished one has been reaped by now (a cue
-# that has only just started may still be running).
+# The stub player ends within milliseconds, and the game reaps finished players every tick: a
+# player may have ended since the last tick (on a busy machine a tick can take a while), but none
+# is still a zombie half a second later.
 kids=$(children)
-echo "$kids" | awk '$2 ~ /^Z/' | grep -q . && fail "finished sound players left as zombies: $kids"
+for pid in $(echo "$kids" | awk '$2 ~ /^Z/ {print $1}'); do
+    sleep 0.5
+    ps -o stat= -p "$pid" 2>/dev/null | grep -q '^Z' &&
+        fail "finished sound players left as zombies: $kids"
+done
 quit_game 10
 # The bombs may pick up more matches until the very last tick; the jingle comes once, last.
 [ "$(grep -c 'ltt\.aiff$' "$CUES")" -eq 1 ] && tail -n 1 "$CUES" | grep -q 'ltt\.aiff$' ||
