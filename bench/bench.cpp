@@ -39,6 +39,7 @@
 #include "maze.h"
 #include "reference.h"
 #include "scenes.h"
+#include "screen.h"
 #include "shell.h"
 #include "sound.h"
 #include "tick.h"
