@@ -28,7 +28,10 @@
 # evenly, default "hard easy"), SOAK_JUDGE_FROM (seconds into a phase where memory starts to be
 # judged, default 1800), SOAK_JUDGE_MIN (the shortest phase judged on memory, in seconds,
 # default 5400), SOAK_SLOPE_LIMIT_KB_H (default 2048), SOAK_KEEP=1 keeps the logs even when all
-# is well.
+# is well, SOAK_SNAPSHOTS (seconds into each phase at which to record where the memory lies,
+# e.g. "1800 3600 5400": /proc/PID/smaps summed by mapping and, with gdb, glibc's malloc_info
+# and the threads; see snapshot() below) and SOAK_SNAPSHOT_DIR (where they go, default the
+# logs' snapshots/; set SOAK_KEEP=1 to keep them there).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
