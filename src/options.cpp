@@ -93,6 +93,8 @@ OptionsResult scanOptions(int argc, char** argv, Game& game, std::string* compla
     // Each step tests the word under test against every option in turn.
     for (int i = 1; i < argc; ++i) {
         if (strcasecmp(argv[i], "--help") == 0) return OptionsResult::Usage;
+        if (strcasecmp(argv[i], "-f") == 0 || strcasecmp(argv[i], "--fullscreen") == 0)
+            game.fullScreen = 1;
         for (const ValueOption& option : valueOptions) {
             if (strcasecmp(argv[i], option.longForm) != 0 &&
                 (!option.shortForm || strcasecmp(argv[i], option.shortForm) != 0))
@@ -129,6 +131,7 @@ std::string usageText(const char* programName)
         "\t\tBrass\n\t\tCopper\n\t\tCharcoal\n\t\tChocolate\n\t\tGunmetal\n",
         "\tfloor\tFloor texture file (raw)\n",
         "\t --volume\t\tSound volume (0-100)\n",
+        "\t -f or --fullscreen\tBoth players in one full-screen window\n",
     };
     std::string text = "Usage:  ";
     text += programName ? programName : "kablor";

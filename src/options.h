@@ -57,6 +57,7 @@ struct Game {
     // The command line chose the game (players, a colour, difficulty, matches or scissors):
     // it starts at once, without the title screen.
     unsigned char choosesGame = 0;
+    unsigned char fullScreen = 0;  // start with both views in one full-screen window
 };
 
 extern Game thisGame;
