@@ -11,7 +11,8 @@
 #
 # A build with debug information (RelWithDebInfo, build-test) names the game's frames. Reading
 # the trace takes minutes and a few GB in TMPDIR; the results stay in the folder it prints:
-# growth-by-library.txt and growth-stacks.txt (heaptrack's stacks with the bytes each gained).
+# growth-by-library.txt, growth-by-size.txt (a pool that only grows shows as one size) and
+# growth-stacks.txt (heaptrack's stacks with the bytes each gained).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -75,8 +76,22 @@ awk '
   }
   END { for (l in sum) printf "%12d bytes  %s\n", sum[l], l }
 ' "$out/trace.raw" "$out/growth-stacks.txt" | sort -k1,1nr >"$out/growth-by-library.txt"
+# The same growth by the size of the blocks (a pool that only grows shows as one size).
+awk -v from="$((from * 1000))" -v to="$(((seconds - 30) * 1000))" '
+  $1 == "c" { t = ("0x" $2) + 0
+              if (!a && t >= from) { a = 1; for (s in live) at[s] = live[s] }
+              if (t >= to) exit
+              next }
+  $1 == "a" { size[n++] = ("0x" $2) + 0; next }
+  $1 == "+" { s = size[("0x" $2) + 0]; live[s]++; next }
+  $1 == "-" { s = size[("0x" $2) + 0]; live[s]--; next }
+  END { for (s in live) if (live[s] != at[s])
+          printf "%12d bytes  %+d blocks of %d bytes (%d at the end)\n", (live[s] - at[s]) * s, live[s] - at[s], s, live[s] }
+' "$out/trace.raw" | sort -k1,1nr >"$out/growth-by-size.txt"
 rm -f "$out/trace.raw" "$out/cut-from.raw" "$out/cut-to.raw"
 echo "growth from $from s to $((seconds - 30)) s by the library that allocated it:"
 cat "$out/growth-by-library.txt"
+echo "the block sizes that grew most:"
+head -8 "$out/growth-by-size.txt"
 echo "the stacks that grew most:"
 awk '{ b = $NF; $NF = ""; print b "\t" $0 }' "$out/growth-stacks.txt" | sort -k1,1nr | head -5 | cut -c1-400
