@@ -23,7 +23,7 @@ for n in "$seconds" "$from"; do
   case $n in ''|*[!0-9]*) echo "usage: $0 [SECONDS] [BUILD_DIR] [FROM]" >&2; exit 2 ;; esac
 done
 [ "$from" -lt $((seconds - 60)) ] || { echo "heapgrowth.sh: FROM must be at least 60 s before the end" >&2; exit 2; }
-build=$(cd "$build" 2>/dev/null && pwd) || { echo "heapgrowth.sh: no build folder $build" >&2; exit 2; }
+build=$(cd "$build" 2>/dev/null && pwd) || { echo "heapgrowth.sh: no build folder ${2:-build-test}" >&2; exit 2; }
 [ -x "$build/kablor" ] || { echo "heapgrowth.sh: $build/kablor is missing; build it first" >&2; exit 2; }
 for tool in heaptrack heaptrack_print zstd; do
   command -v "$tool" >/dev/null ||
