@@ -27,7 +27,7 @@ build=$(cd "$build" 2>/dev/null && pwd) || { echo "heapgrowth.sh: no build folde
 [ -x "$build/kablor" ] || { echo "heapgrowth.sh: $build/kablor is missing; build it first" >&2; exit 2; }
 for tool in heaptrack heaptrack_print zstd; do
   command -v "$tool" >/dev/null ||
-    { echo "heapgrowth.sh: $tool is missing (tools/install-deps.sh test installs it)" >&2; exit 2; }
+    { echo "heapgrowth.sh: $tool is missing (apt-get install heaptrack zstd)" >&2; exit 2; }
 done
 
 out=$(mktemp -d "${TMPDIR:-/tmp}/kablor-heapgrowth.XXXXXX")

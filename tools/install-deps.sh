@@ -11,8 +11,6 @@ test+=(libxtst-dev x11-xkb-utils)
 # The Debian package (dpkg-shlibdeps, and lintian, Debian's checker of packages) and the
 # validators of the files for the desktop.
 test+=(dpkg-dev lintian desktop-file-utils appstream mandoc)
-# Whose heap grows over a long game (tools/heapgrowth.sh).
-test+=(heaptrack zstd)
 
 wanted=("${build[@]}")
 case "${1:-play}" in
