@@ -28,7 +28,10 @@
 # evenly, default "hard easy"), SOAK_JUDGE_FROM (seconds into a phase where memory starts to be
 # judged, default 1800), SOAK_JUDGE_MIN (the shortest phase judged on memory, in seconds,
 # default 5400), SOAK_SLOPE_LIMIT_KB_H (default 2048), SOAK_KEEP=1 keeps the logs even when all
-# is well.
+# is well, SOAK_SNAPSHOTS (seconds into each phase at which to record where the memory lies,
+# e.g. "1800 3600 5400": /proc/PID/smaps summed by mapping and, with gdb, glibc's malloc_info
+# and the threads; see snapshot() below) and SOAK_SNAPSHOT_DIR (where they go, default the
+# logs' snapshots/; set SOAK_KEEP=1 to keep them there).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -71,6 +74,40 @@ mb_h() { awk -v k="$1" 'BEGIN { printf "%+.2f MB/h", k / 1024 }'; }
 # Children of the process as "pid stat" lines.
 children_of() { ps --ppid "$1" -o pid=,stat= 2>/dev/null || true; }
 
+# Writes a snapshot of where the process's memory lies to DIR/NAME-*: smaps-*.txt (a copy of
+# /proc/PID/smaps), maps-*.tsv (resident and anonymous kB summed by mapping: each file, the
+# brk heap, the unnamed anonymous regions grouped by reserved size, which shows the malloc
+# arenas of other threads as 64 MB reservations) and, with gdb, malloc-*.xml (glibc's
+# malloc_info: every arena's free and in-use bytes) and threads-*.txt (each thread's name and
+# stack, to tell whose arenas they are).
+snapshot() {
+  local pid=$1 dir=$2 name=$3
+  mkdir -p "$dir"
+  cp "/proc/$pid/smaps" "$dir/smaps-$name.txt" 2>/dev/null || return 0
+  awk '
+    function hex(h,   i, v) {
+      v = 0
+      for (i = 1; i <= length(h); i++) v = v * 16 + index("0123456789abcdef", substr(h, i, 1)) - 1
+      return v
+    }
+    /^[0-9a-f]+-[0-9a-f]+ / {
+      split($1, r, "-"); size = (hex(r[2]) - hex(r[1])) / 1024
+      key = $6; if (key == "") key = "[anon " size " kB]"
+      next
+    }
+    /^Rss:/ { rss[key] += $2; cnt[key]++ }
+    /^Anonymous:/ { anon[key] += $2 }
+    END {
+      print "# mapping\tregions\tRss_kB\tAnonymous_kB"
+      for (k in rss) printf "%s\t%d\t%d\t%d\n", k, cnt[k], rss[k], anon[k]
+    }' "$dir/smaps-$name.txt" | sort -t"$(printf '\t')" -k3,3nr >"$dir/maps-$name.tsv"
+  command -v gdb >/dev/null || return 0
+  timeout 60 gdb -p "$pid" -batch -nx \
+    -ex "set \$f = (void *) fopen(\"$dir/malloc-$name.xml\", \"w\")" \
+    -ex 'call (int) malloc_info(0, $f)' -ex 'call (int) fclose($f)' \
+    -ex 'info threads' -ex 'thread apply all bt 8' >"$dir/threads-$name.txt" 2>&1 || true
+}
+
 kablor_windows() {
   command -v xdotool >/dev/null || return 0
   xdotool search --onlyvisible --name '^Kablor$' 2>/dev/null || true
@@ -105,6 +142,8 @@ run_phase() {
   local samples_log=$work/samples-$name.tsv
   echo "# ms	blasts	VmRSS_kB	RssAnon_kB	VmHWM_kB	fds	children	zombies" >"$samples_log"
   local last_report=-100000 elapsed line kids zombies persistent
+  local snap_left snap_dir=${SOAK_SNAPSHOT_DIR:-$work/snapshots}
+  snap_left=$(tr -s ' ' <<<"${SOAK_SNAPSHOTS:-}" | sed 's/^ //; s/ $//')
   while :; do
     t=$(now_ms); elapsed=$((t - t0))
     line=$(proc_sample "$pid")
@@ -134,6 +173,12 @@ run_phase() {
 
     printf '%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\n' "$elapsed" "$blasts" "$rss" "$anon" "$hwm" "$fds" "$nkids" \
       "$(grep -c . <<<"$zombies" || true)" >>"$samples_log"
+    # Snapshots at the seconds SOAK_SNAPSHOTS names (e.g. "1800 3600 5400").
+    while [ -n "$snap_left" ] && [ "$elapsed" -ge $(( ${snap_left%% *} * 1000 )) ]; do
+      snapshot "$pid" "$snap_dir" "$name-${snap_left%% *}s"
+      echo "   snapshot at ${snap_left%% *} s: $snap_dir/*-$name-${snap_left%% *}s.*"
+      case $snap_left in *' '*) snap_left=${snap_left#* } ;; *) snap_left='' ;; esac
+    done
     if [ $((elapsed - last_report)) -ge 10000 ]; then
       printf '   t=%4ds  blasts %3d  rss %7d kB  anon %7d kB  fds %3d  children %d\n' \
         $((elapsed / 1000)) "$blasts" "$rss" "$anon" "$fds" "$nkids"
