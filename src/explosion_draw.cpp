@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
 #include <vector>
 
 #include "clock.h"
@@ -72,6 +73,13 @@ void makeStreams()
     }
 }
 
+// The later generations' points go to the renderer in parts of at least this many points, each
+// filled by the renderer's own threads while the next part is worked out. A hand-over after
+// every generation cost more than it gained (the renderer's threads woken and parked some
+// thirty times a frame), none at all left them idle until the frame was shown; parts of about
+// a sixth of a full-grown explosion's points measured fastest.
+constexpr int HAND_OVER_POINTS = 3000;
+
 // Where each stream's step of the current generation ends; made once and kept.
 Positions& stepEnds()
 {
@@ -79,117 +87,160 @@ Positions& stepEnds()
     return ends;
 }
 
-float floatFraction()
+// The fractions of the shared sequence that one generation takes, drawn in one go into an
+// array kept from draw to draw (grown only for a generation that takes more than any before).
+const double* drawFractions(int count)
 {
-    return static_cast<float>(randomFraction());
+    static std::vector<double> kept;
+    if (kept.size() < static_cast<size_t>(count)) kept.resize(static_cast<size_t>(count));
+    randomFractions(kept.data(), count);
+    return kept.data();
 }
 
-// One point colour from four random fractions, red first.
-Color firstStreamColor()
+// The fractions a stream of generation 0 takes: its ring offset, direction and tilt, then its
+// colour.
+constexpr int FIRST_STREAM_DRAWS = 7;
+// A stream of a later generation: its step and tilt, then its colour.
+constexpr int STREAM_DRAWS = 6;
+// A spark: its angle, distance and height jitter, then the colour of the next spark.
+constexpr int SPARK_DRAWS = 7;
+
+// One point colour from four fractions, red first.
+Color firstStreamColor(const double* f)
 {
-    const double r1 = randomFraction();
-    const double r2 = randomFraction();
-    const double r3 = randomFraction();
-    const double r4 = randomFraction();
-    return {static_cast<float>(0.4 + 0.6 * r1), static_cast<float>(0.1 + 0.5 * r2),
-            static_cast<float>(0.05 * r3), static_cast<float>(0.5 + 0.5 * r4)};
+    return {static_cast<float>(0.4 + 0.6 * f[0]), static_cast<float>(0.1 + 0.5 * f[1]),
+            static_cast<float>(0.05 * f[2]), static_cast<float>(0.5 + 0.5 * f[3])};
 }
 
-Color laterStreamColor()
+Color laterStreamColor(const double* f)
 {
-    const float red = static_cast<float>(0.7 + (1.0 - 0.7) * randomFraction());
-    const float green = static_cast<float>(0.4 + (0.96 - 0.4) * randomFraction());
-    const double r3 = randomFraction();
-    const float blue = static_cast<float>(red > 0.9 && green > 0.75 ? green * r3 : 0.1 * r3);
-    const float alpha = static_cast<float>(0.5 + 0.5 * randomFraction());
+    const float red = static_cast<float>(0.7 + (1.0 - 0.7) * f[0]);
+    const float green = static_cast<float>(0.4 + (0.96 - 0.4) * f[1]);
+    const float blue = static_cast<float>(red > 0.9 && green > 0.75 ? green * f[2] : 0.1 * f[2]);
+    const float alpha = static_cast<float>(0.5 + 0.5 * f[3]);
     return {red, green, blue, alpha};
 }
 
-Color sparkColor()
+Color sparkColor(const double* f)
 {
-    const double r1 = randomFraction();
-    const double r2 = randomFraction();
-    const double r3 = randomFraction();
-    const double r4 = randomFraction();
-    return {static_cast<float>(0.8 + (1.0 - 0.8) * r1), static_cast<float>(0.5 + 0.5 * r2),
-            static_cast<float>(r3), static_cast<float>(0.7 + (1.0 - 0.7) * r4)};
+    return {static_cast<float>(0.8 + (1.0 - 0.8) * f[0]), static_cast<float>(0.5 + 0.5 * f[1]),
+            static_cast<float>(f[2]), static_cast<float>(0.7 + (1.0 - 0.7) * f[3])};
 }
 
-// The points of one batch with the colour each is lit with, for sending in one call.
-struct PointBatch {
+// The points of one later generation in drawing order with the colour each is lit with: the
+// two ends of every stream's step, then the sparks, which are bigger. The arrays are made for
+// the largest generation yet and written in place.
+struct Particles {
     std::vector<GLfloat> xyz;
     std::vector<GLfloat> rgba;
+    GLsizei streams = 0;  // points
+    GLsizei sparks = 0;
+    Color last{};  // the colour in force after the last point
 
-    void clear()
+    void reserve(size_t points)
     {
-        xyz.clear();
-        rgba.clear();
+        if (xyz.size() < 3 * points) {
+            xyz.resize(3 * points);
+            rgba.resize(4 * points);
+        }
     }
-    void add(float x, float y, float z, const Color& c)
+    void put(GLsizei i, float x, float y, float z, const Color& c)
     {
-        xyz.push_back(x);
-        xyz.push_back(y);
-        xyz.push_back(z);
-        for (GLfloat part : c) rgba.push_back(part);
+        GLfloat* p = &xyz[3 * static_cast<size_t>(i)];
+        p[0] = x;
+        p[1] = y;
+        p[2] = z;
+        GLfloat* q = &rgba[4 * static_cast<size_t>(i)];
+        q[0] = c[0];
+        q[1] = c[1];
+        q[2] = c[2];
+        q[3] = c[3];
     }
+
     // Sends the points, each lit with its colour as the ambient and diffuse material of both
-    // faces (colour tracking), and leaves `last` as that material afterwards, as points sent
-    // one by one with a material call for each would.
-    void send(const Color& last) const
+    // faces: inside a ParticleState scope with drawCaching, one call per batch; otherwise every
+    // point on its own after its colour.
+    void send() const
     {
-        if (!xyz.empty()) {
-            GLfloat current[4];
-            glGetFloatv(GL_CURRENT_COLOR, current);
-            glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-            glEnable(GL_COLOR_MATERIAL);
-            glEnableClientState(GL_VERTEX_ARRAY);
-            glEnableClientState(GL_COLOR_ARRAY);
+        const GLsizei total = streams + sparks;
+        if (drawCaching) {
             glVertexPointer(3, GL_FLOAT, 0, xyz.data());
             glColorPointer(4, GL_FLOAT, 0, rgba.data());
-            glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(xyz.size() / 3));
-            glDisableClientState(GL_COLOR_ARRAY);
-            glDisableClientState(GL_VERTEX_ARRAY);
-            glDisable(GL_COLOR_MATERIAL);
-            glColor4fv(current);
         }
-        material(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, last);
+        for (const auto& [first, count, size] :
+             {std::tuple<GLsizei, GLsizei, GLfloat>{0, streams, STREAM_POINT_SIZE},
+              {streams, total - streams, SPARK_POINT_SIZE}}) {
+            if (count == 0) continue;
+            glPointSize(size);
+            if (drawCaching) {
+                glDrawArrays(GL_POINTS, first, count);
+                continue;
+            }
+            glBegin(GL_POINTS);
+            for (GLsizei i = first; i < first + count; ++i) {
+                glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, &rgba[4 * static_cast<size_t>(i)]);
+                glVertex3fv(&xyz[3 * static_cast<size_t>(i)]);
+            }
+            glEnd();
+        }
     }
 };
 
-// The batch of the generation being drawn; its arrays are kept from draw to draw.
-PointBatch& batch()
+Particles& particles()
 {
-    static PointBatch points;
-    return points;
+    static Particles kept;
+    return kept;
 }
+
+// The drawing state of the later generations' points, set once for all the generations it
+// spans: with drawCaching, the points' colours tracked as the ambient and diffuse material of
+// both faces and the vertex and colour arrays in use. At the end the material is the colour in
+// force after the last point, as points sent one by one with a material call for each would
+// leave it, and the current colour is as it was.
+class ParticleState {
+public:
+    ParticleState()
+    {
+        if (!drawCaching) return;
+        glGetFloatv(GL_CURRENT_COLOR, current_);
+        glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+        glEnable(GL_COLOR_MATERIAL);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+    }
+    ~ParticleState()
+    {
+        if (drawCaching) {
+            glDisableClientState(GL_COLOR_ARRAY);
+            glDisableClientState(GL_VERTEX_ARRAY);
+            glDisable(GL_COLOR_MATERIAL);
+            glColor4fv(current_);
+        }
+        if (particles().streams > 0) material(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, particles().last);
+    }
+    ParticleState(const ParticleState&) = delete;
+    ParticleState& operator=(const ParticleState&) = delete;
+
+private:
+    GLfloat current_[4] = {0, 0, 0, 0};
+};
 
 // cos and sin of each stream's direction, worked out once per draw by generation 0.
 double streamCos[numParticles];
 double streamSin[numParticles];
 
-void emitStep(const Positions& end, int i)
-{
-    glVertex3f(streamStart.x[i], streamStart.y[i], streamStart.z[i]);
-    glVertex3f(end.x[i], end.y[i], end.z[i]);
-}
-
-void stepOn(const Positions& end, int i)
-{
-    streamStart.x[i] = end.x[i];
-    streamStart.y[i] = end.y[i];
-    streamStart.z[i] = end.z[i];
-}
-
 // Generation 0: a ring of stream starts on the floor, between ringBase and ringBase + 1 from
-// the centre, and each stream's first step out to twice that distance, half a unit up.
+// the centre, and each stream's first step out to twice that distance, half a unit up. Each
+// stream's colour is its emission too, so the later generations glow in the last one.
 void firstStreams(Positions& end, float spread, double ringBase)
 {
     makeStreams();
+    const double* f = drawFractions(FIRST_STREAM_DRAWS * numParticles);
     glBegin(GL_POINTS);
-    for (int i = 0; i < numParticles; ++i) {
-        const float u = floatFraction();
-        streamPhi[i] = static_cast<float>(2.0 * PI * randomFraction());
-        const float theta = spread * floatFraction();
+    for (int i = 0; i < numParticles; ++i, f += FIRST_STREAM_DRAWS) {
+        const float u = static_cast<float>(f[0]);
+        streamPhi[i] = static_cast<float>(2.0 * PI * f[1]);
+        const float theta = spread * static_cast<float>(f[2]);
         const float colR = static_cast<float>(u + ringBase);
         streamStart.x[i] = colR * std::cos(streamPhi[i]);
         streamStart.y[i] = 0.0f;
@@ -202,30 +253,43 @@ void firstStreams(Positions& end, float spread, double ringBase)
         end.y[i] = static_cast<float>(0.5 * std::cos(static_cast<double>(theta)) + streamStart.y[i]);
         end.z[i] = static_cast<float>(streamStart.z[i] + d * streamSin[i]);
 
-        const Color color = firstStreamColor();
+        const Color color = firstStreamColor(f + 3);
         material(GL_FRONT_AND_BACK, GL_EMISSION, color);
         material(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, color);
         material(GL_FRONT_AND_BACK, GL_SPECULAR, color);
         glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, STREAM_SHININESS);
 
-        emitStep(end, i);
-        stepOn(end, i);
+        glVertex3f(streamStart.x[i], streamStart.y[i], streamStart.z[i]);
+        glVertex3f(end.x[i], end.y[i], end.z[i]);
+        streamStart.x[i] = end.x[i];
+        streamStart.y[i] = end.y[i];
+        streamStart.z[i] = end.z[i];
     }
     glEnd();
 }
 
-// A later generation: every stream steps on from where the previous generation left it, up to
-// 1.5 outwards and 0.5 up, tilted by up to `spread`. Returns the colour of the last stream.
-Color laterStreams(Positions& end, float spread)
+// 0 for generation 1, 100 for 2 to 5, 200 for 6 to 9, ...: 100 times g / 4 rounded half up.
+int sparkCount(int generation)
 {
-    const bool batched = drawCaching;
-    PointBatch& points = batch();
-    points.clear();
-    if (!batched) glBegin(GL_POINTS);
+    return numParticles * static_cast<int>(generation * 3.5 / 14.0 + 0.5);
+}
+
+// A later generation into `out`: every stream steps on from where the previous generation left
+// it, up to 1.5 outwards and 0.5 up, tilted by up to `spread`; then the sparks, a dome of
+// radius g over the centre, jittered by half a unit in height. Each spark's colour is drawn
+// after it, so it colours the next spark; the first takes the colour of the last stream.
+void laterGeneration(Particles& out, int generation, float spread)
+{
+    const int count = sparkCount(generation);
+    const double* f = drawFractions(STREAM_DRAWS * numParticles + SPARK_DRAWS * count);
+    out.reserve(2 * numParticles + static_cast<size_t>(count));
+    out.streams = 2 * numParticles;
+    out.sparks = count;
+    Positions& end = stepEnds();
     Color color{};
-    for (int i = 0; i < numParticles; ++i) {
-        const float u = floatFraction();
-        const float theta = spread * floatFraction();
+    for (int i = 0; i < numParticles; ++i, f += STREAM_DRAWS) {
+        const float u = static_cast<float>(f[0]);
+        const float theta = spread * static_cast<float>(f[1]);
         const float halfSine = static_cast<float>(0.5 * std::sin(static_cast<double>(theta)));
         const float d = u + halfSine;
         end.x[i] = static_cast<float>(streamCos[i] * d + streamStart.x[i]);
@@ -233,60 +297,42 @@ Color laterStreams(Positions& end, float spread)
                                       streamStart.y[i]);
         end.z[i] = static_cast<float>(streamSin[i] * d + streamStart.z[i]);
 
-        color = laterStreamColor();
-        if (batched) {
-            points.add(streamStart.x[i], streamStart.y[i], streamStart.z[i], color);
-            points.add(end.x[i], end.y[i], end.z[i], color);
-        } else {
-            material(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, color);
-            emitStep(end, i);
-        }
-        stepOn(end, i);
+        color = laterStreamColor(f + 2);
+        out.put(2 * i, streamStart.x[i], streamStart.y[i], streamStart.z[i], color);
+        out.put(2 * i + 1, end.x[i], end.y[i], end.z[i], color);
+        streamStart.x[i] = end.x[i];
+        streamStart.y[i] = end.y[i];
+        streamStart.z[i] = end.z[i];
     }
-    if (batched)
-        points.send(color);
-    else
-        glEnd();
-    return color;
-}
 
-// The sparks of generation g: a dome of radius g over the centre, jittered by half a unit in
-// height. Each spark's colour is set after it, so it colours the next spark; the first takes
-// `color`, the colour in force before it.
-void sparks(int generation, int count, Color color)
-{
-    const bool batched = drawCaching;
-    PointBatch& points = batch();
-    points.clear();
-    glPointSize(SPARK_POINT_SIZE);
-    if (!batched) glBegin(GL_POINTS);
     const float r0 = static_cast<float>(0.7 * generation);
     const double domeSquared = static_cast<double>(generation) * generation;
-    for (int i = 0; i < count; ++i) {
-        const float a = static_cast<float>(2.0 * PI * randomFraction());
-        const float r = r0 + (-r0 + (r0 + r0 / 4.0f) * floatFraction());
+    for (int i = 0; i < count; ++i, f += SPARK_DRAWS) {
+        const float a = static_cast<float>(2.0 * PI * f[0]);
+        const float r = r0 + (-r0 + (r0 + r0 / 4.0f) * static_cast<float>(f[1]));
         const double h = std::sqrt(domeSquared - static_cast<double>(r) * r);
-        const double f = randomFraction();
         const float x = static_cast<float>(r * std::cos(static_cast<double>(a)));
-        const float y = static_cast<float>(f - 0.5 + h);
+        const float y = static_cast<float>(f[2] - 0.5 + h);
         const float z = static_cast<float>(r * std::sin(static_cast<double>(a)));
-        if (batched)
-            points.add(x, y, z, color);
-        else
-            glVertex3f(x, y, z);
-        color = sparkColor();
-        if (!batched) material(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, color);
+        out.put(2 * numParticles + i, x, y, z, color);
+        color = sparkColor(f + 3);
     }
-    if (batched)
-        points.send(color);
-    else
-        glEnd();
+    out.last = color;
 }
 
-// 0 for generation 1, 100 for 2 to 5, 200 for 6 to 9, ...: 100 times g / 4 rounded half up.
-int sparkCount(int generation)
+// One generation of a draw; a later one needs a ParticleState in force.
+void drawGeneration(int generation, int frames)
 {
-    return numParticles * static_cast<int>(generation * 3.5 / 14.0 + 0.5);
+    const float spread =
+        static_cast<float>(generation * generation * SPREAD_PER_GENERATION_SQUARED);
+    if (generation == 0) {
+        glPointSize(STREAM_POINT_SIZE);
+        firstStreams(stepEnds(), spread, frames * 0.5);
+        return;
+    }
+    Particles& out = particles();
+    laterGeneration(out, generation, spread);
+    out.send();
 }
 
 }  // namespace
@@ -309,18 +355,12 @@ void genesis(int generation, int frames)
     // A later generation continues the streams that a generation 0 laid out; before the first
     // generation 0 there is nothing to continue.
     if (generation > 0 && !streamPhi) return;
-
-    const float spread =
-        static_cast<float>(generation * generation * SPREAD_PER_GENERATION_SQUARED);
-    Positions& end = stepEnds();
-    glPointSize(STREAM_POINT_SIZE);
     if (generation == 0) {
-        firstStreams(end, spread, frames * 0.5);
+        drawGeneration(0, frames);
         return;
     }
-    const Color lastStream = laterStreams(end, spread);
-    const int count = sparkCount(generation);
-    if (count > 0) sparks(generation, count, lastStream);
+    ParticleState state;
+    drawGeneration(generation, frames);
 }
 
 void drawExplosion(Object* self)
@@ -346,10 +386,18 @@ void drawExplosion(Object* self)
 
         const float shown = explosion->shownFrame;
         const int frames = static_cast<int>(shown);
-        // Each generation is filled while the next one's points are worked out.
-        for (int generation = 0; static_cast<float>(generation) < shown; ++generation) {
-            genesis(generation, frames);
-            handOver();
+        if (0.0f < shown) drawGeneration(0, frames);
+        if (1.0f < shown) {
+            ParticleState state;  // set once for all the later generations
+            int pending = 0;
+            for (int generation = 1; static_cast<float>(generation) < shown; ++generation) {
+                drawGeneration(generation, frames);
+                pending += 2 * numParticles + sparkCount(generation);
+                if (pending >= HAND_OVER_POINTS) {
+                    handOver();
+                    pending = 0;
+                }
+            }
         }
 
         glDisable(GL_BLEND);

@@ -69,6 +69,15 @@ double randomFraction()
     return static_cast<double>(gameRand()) / GAME_RAND_MAX;
 }
 
+void randomFractions(double* out, int count)
+{
+    if (count <= 0) return;
+    Generator g = generator;  // worked on in registers, put back at the end
+    for (int i = 0; i < count; ++i) out[i] = static_cast<double>(g.next()) / GAME_RAND_MAX;
+    g.calls += count;
+    generator = g;
+}
+
 long gameRandCalls()
 {
     return generator.calls;

@@ -11,6 +11,9 @@ void gameSrand(unsigned int seed);
 int gameRand();
 // A random fraction in [0, 1]: one draw divided by the largest draw.
 double randomFraction();
+// The next `count` fractions of the sequence into `out`, in order: the same values, and the same
+// count of draws, as `count` calls of randomFraction, at a fraction of the cost per value.
+void randomFractions(double* out, int count);
 // Draws taken since start-up; only tests read it.
 long gameRandCalls();
 
