@@ -45,18 +45,22 @@ start_joiner() {
     EXTRA_PIDS+=("$JOIN_PID")
 }
 
-# visible_window PID: the visible window of the process titled Kablor..., waited for (WIN).
-visible_window() {
-    local deadline=$((SECONDS + 20)) ids
-    while :; do
+# new_window PID: waits for a visible window titled Kablor... that was not there before, while
+# PID runs, and sets WIN. (The windows carry no process id: a new one is told by its id.)
+SEEN_WINDOWS=""
+new_window() {
+    local deadline=$((SECONDS + 20)) ids id
+    WIN=""
+    while [ -z "$WIN" ]; do
         alive "$1" || fail "process $1 ended before its window appeared"
-        ids=$(timeout 5 xdotool search --onlyvisible --pid "$1" --name '^Kablor' 2>/dev/null | sort -n)
-        [ -n "$ids" ] && break
-        [ $SECONDS -ge $deadline ] && fail "no visible window of process $1 after 20 s"
-        sleep 0.2
+        ids=$(timeout 5 xdotool search --onlyvisible --name '^Kablor' 2>/dev/null | sort -n)
+        for id in $ids; do
+            case " $SEEN_WINDOWS " in *" $id "*) ;; *) WIN=$id ;; esac
+        done
+        [ -z "$WIN" ] && [ $SECONDS -ge $deadline ] && fail "no new window of process $1 after 20 s"
+        [ -z "$WIN" ] && sleep 0.2
     done
-    [ "$(printf '%s\n' "$ids" | grep -c .)" -eq 1 ] || fail "process $1 shows more than one window: $ids"
-    WIN=$ids
+    SEEN_WINDOWS="$SEEN_WINDOWS $WIN"
 }
 
 # wait_line FILE TEXT SECONDS: waits for TEXT in FILE.
@@ -64,6 +68,15 @@ wait_line() {
     local deadline=$((SECONDS + $3))
     until grep -qF -- "$2" "$1"; do
         [ $SECONDS -ge $deadline ] && fail "no \"$2\" in $(basename "$1") within $3 s: $(tail -n 5 "$1")"
+        sleep 0.2
+    done
+}
+
+# wait_title WINDOW TEXT: waits for TEXT in the window's title.
+wait_title() {
+    local deadline=$((SECONDS + 10))
+    until timeout 5 xdotool getwindowname "$1" | grep -qF -- "$2"; do
+        [ $SECONDS -ge $deadline ] && fail "the title of window $1 is \"$(xdotool getwindowname "$1")\", not saying \"$2\""
         sleep 0.2
     done
 }
@@ -83,17 +96,25 @@ exits_with() {
 # ---- The host waits; the joining game comes in and plays the right bomb.
 start_game --host "$PORT" -m 0 -s 0
 wait_line "$WORK/game.err" "waiting for the other player: kablor --join" 20
-visible_window "$GAME_PID"
+# Its second window, for the other player's view, is hidden once the main loop runs: one
+# window shows.
+deadline=$((SECONDS + 20))
+until [ "$(timeout 5 xdotool search --onlyvisible --name '^Kablor' | grep -c .)" -eq 1 ]; do
+    alive "$GAME_PID" || fail "the host ended"
+    [ $SECONDS -ge $deadline ] && fail "the host does not show exactly one window"
+    sleep 0.2
+done
+new_window "$GAME_PID"
 HOST_WIN=$WIN
+SEEN_WINDOWS=$(timeout 5 xdotool search --name '^Kablor' | tr '\n' ' ')
 LEFT_WIN=$HOST_WIN  # quit_game's Escape goes here
-timeout 5 xdotool getwindowname "$HOST_WIN" | grep -q "waiting for a player" ||
-    fail "the host's window title does not say that it waits: $(xdotool getwindowname "$HOST_WIN")"
+wait_title "$HOST_WIN" "waiting for a player: kablor --join "
 
 started=$SECONDS
 start_joiner one
 J1=$JOIN_PID
 wait_line "$WORK/game.err" "the other player has joined; the game starts." 10
-visible_window "$J1"
+new_window "$J1"
 J1_WIN=$WIN
 sleep 1
 capture "$J1_WIN" j0.png
@@ -110,12 +131,13 @@ sleep 0.4
 capture "$J1_WIN" j2.png
 changed j1.png j2.png
 [ "$CHANGED" -gt "$MOVED" ] || fail "holding Up for a second in the joining window changed only $CHANGED pixels"
-# And w too: the player at the joining machine may steer with either hand's keys.
-hold_key "$J1_WIN" w 0.6
+# And s too (back the way it came): the player at the joining machine may steer with either
+# hand's keys.
+hold_key "$J1_WIN" s 0.6
 sleep 0.4
 capture "$J1_WIN" j3.png
 changed j2.png j3.png
-[ "$CHANGED" -gt 2000 ] || fail "holding w in the joining window changed only $CHANGED pixels"
+[ "$CHANGED" -gt 2000 ] || fail "holding s in the joining window changed only $CHANGED pixels"
 
 # ---- A second joining game is refused; so is one of another network version.
 start_joiner two
@@ -141,16 +163,17 @@ grep -q "no game answers at 127.0.0.1:$((PORT + 1))" none.err || fail "the unans
 
 # ---- The joining game dies: the computer takes the right bomb and the host goes on.
 kill -KILL "$J1"
+wait "$J1" 2>/dev/null
 wait_line "$WORK/game.err" "the other player has left; the computer plays the right bomb." 6
 alive "$GAME_PID" || fail "the host ended when the joining game was killed"
-timeout 5 xdotool getwindowname "$HOST_WIN" | grep -q "the computer plays the right bomb" ||
-    fail "the host's window title does not say the computer plays: $(xdotool getwindowname "$HOST_WIN")"
+wait_title "$HOST_WIN" "the other player left; the computer plays the right bomb"
 
 # ---- A new joining game comes in, takes the bomb at the next round, hears the blast.
+SEEN_WINDOWS=$(timeout 5 xdotool search --name '^Kablor' | tr '\n' ' ')  # the killed game's are gone
 start_joiner three
 J3=$JOIN_PID
 wait_line "$WORK/game.err" "the other player has joined and takes the right bomb at the next round." 10
-visible_window "$J3"
+new_window "$J3"
 J3_WIN=$WIN
 sleep 1
 capture "$J3_WIN" before-blast.png
