@@ -4,7 +4,8 @@
 // (median, min and max of several runs) and its share of the rate of the empty frame timed
 // just before it, and the processor time per frame of one window (all of the process's
 // threads, the GL driver's included: steadier than the rate when other work shares the
-// machine); then the cost of one tick of game logic, of one controller pump with no
+// machine); then every scene again in the split window of a 1920 x 1080 screen (both views in
+// one window, one swap a tick, as after F11); then the cost of one tick of game logic, of one controller pump with no
 // controller connected, and of one sound cue call with the cues mixed in process.
 //
 //   kablor_bench [--runs N] [--seconds S] [--path both|cached|plain] [--scene NAME]... [--no-tick]
@@ -39,6 +40,7 @@
 #include "maze.h"
 #include "reference.h"
 #include "scenes.h"
+#include "screen.h"
 #include "shell.h"
 #include "sound.h"
 #include "tick.h"
@@ -123,10 +125,14 @@ void emptyFrame(int window)
     glutSwapBuffers();
 }
 
-// One game tick's drawing: the left window, then the right one.
+// One game tick's drawing: the left window, then the right one; or, split, the one window
+// holding both views.
 void tick(Scene scene)
 {
-    if (scene == Scene::Empty) {
+    if (splitScreen()) {
+        holdScene(scene);
+        leftDraw();
+    } else if (scene == Scene::Empty) {
         emptyFrame(leftWindow);
         emptyFrame(rightWindow);
     } else {
@@ -141,6 +147,7 @@ void tick(Scene scene)
 void finish()
 {
     for (int window : {leftWindow, rightWindow}) {
+        if (!window) continue;
         glutSetWindow(window);
         glFinish();
     }
@@ -290,6 +297,43 @@ void openWindows()
     init();
     for (int i = 0; i < 20; ++i) glutMainLoopEvent();  // mapped, reshaped
 }
+
+// The split window of a 1920 x 1080 screen: made the first time, with its own context set up as
+// the game sets up each window's.
+int splitWindow()
+{
+    static int window = 0;
+    if (window) return window;
+    const int current = glutGetWindow();
+    glutInitWindowSize(1920, 1080);
+    glutInitWindowPosition(0, 0);
+    window = glutCreateWindow("Kablor");
+    glutDisplayFunc([] {});
+    glutReshapeFunc([](int, int) {});
+    init();
+    for (int i = 0; i < 20; ++i) glutMainLoopEvent();  // mapped
+    glutSetWindow(current);
+    return window;
+}
+
+// While it lives, the game's two views are drawn side by side in the split window, as after F11.
+struct SplitLayout {
+    int left = leftWindow, right = rightWindow;
+    SplitLayout()
+    {
+        leftWindow = splitWindow();
+        rightWindow = 0;
+        setSplitScreen(true);
+    }
+    ~SplitLayout()
+    {
+        setSplitScreen(false);
+        leftWindow = left;
+        rightWindow = right;
+    }
+    SplitLayout(const SplitLayout&) = delete;
+    SplitLayout& operator=(const SplitLayout&) = delete;
+};
 
 void printRow(const char* scene, const char* path, const Series& s, bool withShare)
 {
@@ -491,6 +535,23 @@ int main(int argc, char** argv)
     }
     drawCaching = true;
 
+    // The same scenes in the split window of a 1920 x 1080 screen: both views drawn into one
+    // back buffer and shown with one swap a tick.
+    std::vector<Series> split(settings.scenes.size());
+    for (int run = 0; run < settings.runs; ++run) {
+        for (size_t i = 0; i < settings.scenes.size(); ++i) {
+            const Scene scene = settings.scenes[i];
+            if (scene == Scene::Empty || !settings.cached) continue;
+            setUpScene(scene);
+            const SplitLayout layout;
+            const Rate rate = measure(scene, true);
+            split[i].fps.push_back(rate.fps);
+            split[i].cpuMillis.push_back(rate.cpuMillis);
+            std::fprintf(stderr, "run %d %-24s split %8.1f\n", run + 1, nameOf(scene), rate.fps);
+            std::fflush(stderr);
+        }
+    }
+
     std::printf("frames per second of one window (median, min, max of the runs; the empty\n"
                 "frame is timed before every scene); of empty: the median of each run's rate\n"
                 "over the rate of the empty frame timed just before it; cpu ms: processor time\n"
@@ -503,6 +564,10 @@ int main(int argc, char** argv)
         if (!cached[i].fps.empty()) printRow(nameOf(settings.scenes[i]), isEmpty ? "" : "cached", cached[i], !isEmpty);
         if (!plain[i].fps.empty()) printRow(nameOf(settings.scenes[i]), isEmpty ? "" : "plain", plain[i], !isEmpty);
     }
+    std::printf("\nthe split window of a 1920 x 1080 screen, both views in one frame and one swap:\n"
+                "frames per second of the window (each showing both views), cpu ms per view\n\n");
+    for (size_t i = 0; i < settings.scenes.size(); ++i)
+        if (!split[i].fps.empty()) printRow(nameOf(settings.scenes[i]), "split", split[i], false);
 
     if (!settings.tick) {
         tearDownScene();

@@ -41,6 +41,7 @@
 #include "maze.h"
 #include "options.h"
 #include "random.h"
+#include "screen.h"
 #include "shell.h"
 #include "sound.h"
 #include "view.h"

@@ -116,6 +116,7 @@ const char* nameOfAction(int player, Action action)
     for (const ActionName& a : actionNames)
         if (a.player == player && a.action == action) return a.name;
     if (action == Action::Help) return "help";
+    if (action == Action::FullScreen) return "full screen";
     return "another action";
 }
 

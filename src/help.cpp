@@ -17,6 +17,7 @@ constexpr Shown shownActions[] = {
     {Action::Use, "set off detonator"},
     {Action::DetailDown, "less detail"},
     {Action::DetailUp, "more detail"},
+    {Action::FullScreen, "full screen"},
     {Action::Help, "this help (hold)"},
 };
 

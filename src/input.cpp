@@ -44,6 +44,7 @@ Binding bindings[] = {
     {Device::Key, {'0', '0'}, ANY_PLAYER, Action::VolumeUp},
     {Device::Key, {'p', 'P'}, ANY_PLAYER, Action::Pause},
     {Device::SpecialKey, {SPECIAL_F1, SPECIAL_F1}, ANY_PLAYER, Action::Help},
+    {Device::SpecialKey, {SPECIAL_F11, SPECIAL_F11}, ANY_PLAYER, Action::FullScreen},
     {Device::Pad, {PAD_STICK_UP, PAD_DPAD_UP}, PAD_PLAYER, Action::WalkForward},
     {Device::Pad, {PAD_STICK_DOWN, PAD_DPAD_DOWN}, PAD_PLAYER, Action::WalkBackward},
     {Device::Pad, {PAD_STICK_LEFT, PAD_DPAD_LEFT}, PAD_PLAYER, Action::TurnLeft},
@@ -60,6 +61,7 @@ using Held = std::bitset<4 * std::size(bindings)>;
 Held held;
 
 bool (*pressTaker)(int player, Action action) = nullptr;
+void (*fullScreenSwitch)() = nullptr;
 
 Held bitOf(int row, int code, int player)
 {
@@ -203,6 +205,9 @@ bool pressInput(Device device, int code, int padPlayer)
     case Action::Help:
         held |= bitOf(row, code, player);
         break;
+    case Action::FullScreen:
+        if (fullScreenSwitch) fullScreenSwitch();
+        break;
     default:
         held |= bitOf(row, code, player);
         steer(player, b.action);
@@ -232,6 +237,11 @@ void releaseDevice(Device device, int player)
 void setPressTaker(bool (*taker)(int player, Action action))
 {
     pressTaker = taker;
+}
+
+void setFullScreenSwitch(void (*flip)())
+{
+    fullScreenSwitch = flip;
 }
 
 void forgetHeldInputs()

@@ -1,6 +1,6 @@
 // input: the one table of player actions. Owns which key or controller input does what for which
 // player (walk forward or back, turn left or right, use the carried detonator, detail down or
-// up, mute, volume down or up, pause, help), which of those inputs are held right now, and how a
+// up, mute, volume down or up, pause, help, full screen), which of those inputs are held right now, and how a
 // press or a release moves the bombs: a release while the opposite input of that player is still
 // held goes on in the held direction. The keyboard callbacks and the controllers both come
 // through here; a screen other than play (the title) may take the players' presses instead of
@@ -14,7 +14,7 @@
 
 enum class Action {
     WalkForward, WalkBackward, TurnLeft, TurnRight, Use, DetailDown, DetailUp,
-    Mute, VolumeDown, VolumeUp, Pause, Help,
+    Mute, VolumeDown, VolumeUp, Pause, Help, FullScreen,
 };
 
 enum Player : int { LEFT_PLAYER = 0, RIGHT_PLAYER = 1 };
@@ -31,7 +31,7 @@ enum : int { SPECIAL_LEFT = 100, SPECIAL_UP = 101, SPECIAL_RIGHT = 102, SPECIAL_
 // More of GLUT's special key codes: F1 (F2 to F12 follow it), the keys with no character, and
 // the modifier keys (freeglut reports them as special keys).
 enum : int {
-    SPECIAL_F1 = 1, SPECIAL_F12 = 12,
+    SPECIAL_F1 = 1, SPECIAL_F11 = 11, SPECIAL_F12 = 12,
     SPECIAL_PAGE_UP = 104, SPECIAL_PAGE_DOWN = 105, SPECIAL_HOME = 106, SPECIAL_END = 107,
     SPECIAL_INSERT = 108,
     SPECIAL_SHIFT_L = 112, SPECIAL_SHIFT_R = 113, SPECIAL_CTRL_L = 114, SPECIAL_CTRL_R = 115,
@@ -63,6 +63,10 @@ void releaseDevice(Device device, int player);
 // left player's); when it returns true the press is taken and the table does nothing more with
 // it. Pause has no action of the table's own: only a taker acts on it. Null takes nothing.
 void setPressTaker(bool (*taker)(int player, Action action));
+
+// What the full-screen key does: the windows are the shell's, so it hands the switch in. Null
+// does nothing.
+void setFullScreenSwitch(void (*flip)());
 
 // Forgets every held input without touching the bombs (a fresh start).
 void forgetHeldInputs();

@@ -26,6 +26,7 @@
 #include "objectowner.h"
 #include "options.h"
 #include "scissors.h"
+#include "screen.h"
 #include "sound.h"
 #include "title.h"
 #include "view.h"
@@ -53,6 +54,32 @@ constexpr float JUMP = 10.0f;
 ENetHost* link = nullptr;
 std::uint16_t ourVersion = NET_PROTOCOL_VERSION;
 std::string status;
+
+// For the network benchmark (KABLOR_NET_STATS set): the bytes each way, and on the joining side
+// the time from a walk key's press to the first frame that shows the bomb moving.
+struct Stats {
+    bool on = false;
+    enet_uint32 since = 0;
+    double pressedAt = -1.0;  // a walk began and no frame has shown it yet
+    float x = 0.0f, z = 0.0f, heading = 0.0f;
+    std::vector<double> keyToFrame;
+} stats;
+
+void sayStats()
+{
+    if (!stats.on || !link) return;
+    const double seconds = std::max(1e-3, (enet_time_get() - stats.since) / 1000.0);
+    std::fprintf(stderr, "Kablor: network: %.0f s, sent %.0f bytes/s, received %.0f bytes/s\n",
+                 seconds, link->totalSentData / seconds, link->totalReceivedData / seconds);
+    std::vector<double> t = stats.keyToFrame;
+    if (!t.empty()) {
+        std::sort(t.begin(), t.end());
+        const double median = t[t.size() / 2];
+        const double p99 = t[std::min(t.size() - 1, static_cast<std::size_t>(t.size() * 0.99))];
+        std::fprintf(stderr, "Kablor: network: key to frame over %zu presses: median %.1f ms, 99th percentile %.1f ms\n",
+                     t.size(), median, p99);
+    }
+}
 
 void say(const char* line)
 {
@@ -339,7 +366,7 @@ void hostSends()
     if (rCameraReset) host.rightResets++;
     if (lCameraReset) host.leftResets++;
     // The other player's view, drawn as a local game draws it, where nobody sees it.
-    if (rightWindow) drawView(rightView);
+    if (rightWindow) rightDraw();
     if (!host.player) return;
     if (host.seatLayout >= 0 && layoutCount != host.seatLayout && !inReset) {
         host.seatLayout = -1;
@@ -593,6 +620,7 @@ void quitWith(int status, const char* line)
 {
     say(line);
     if (joiner.worldReady) sayScore();
+    sayStats();
     if (link) {
         enet_host_destroy(link);
         link = nullptr;
@@ -622,6 +650,12 @@ void joinerPumps()
     joiner.input.motion = static_cast<std::uint8_t>(motion & 15);
     static NetInput last;
     const double now = enet_time_get();
+    if (stats.on && last.motion == 0 && joiner.input.motion != 0) {
+        stats.pressedAt = now;
+        stats.x = rightBomb->x;
+        stats.z = rightBomb->z;
+        stats.heading = rightBomb->heading;
+    }
     if (!joiner.inputSent || joiner.input.motion != last.motion ||
         joiner.input.usePresses != last.usePresses || now - joiner.lastInputAt > 500.0) {
         joiner.input.sequence++;
@@ -632,6 +666,12 @@ void joinerPumps()
         enet_host_flush(link);
     }
     joinerShows();
+    if (stats.on && stats.pressedAt >= 0.0 &&
+        (rightBomb->x != stats.x || rightBomb->z != stats.z || rightBomb->heading != stats.heading)) {
+        // This pass's frame is the first to show the bomb moved.
+        stats.keyToFrame.push_back(enet_time_get() - stats.pressedAt);
+        stats.pressedAt = -1.0;
+    }
 }
 
 void joinerStarts()
@@ -714,6 +754,7 @@ void closeLink()
 {
     if (!link) return;
     if (thisGame.netRole == NetRole::Host && host.started) sayScore();
+    sayStats();
     // A quick goodbye, so the other side knows at once rather than after the time-out.
     for (size_t i = 0; i < link->peerCount; ++i)
         if (link->peers[i].state == ENET_PEER_STATE_CONNECTED) enet_peer_disconnect_now(&link->peers[i], 0);
@@ -738,6 +779,8 @@ void startNetwork()
         hostStarts();
     else
         joinerStarts();
+    stats.on = std::getenv("KABLOR_NET_STATS") != nullptr;
+    stats.since = enet_time_get();
     std::atexit(closeLink);
 }
 

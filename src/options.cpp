@@ -124,6 +124,8 @@ OptionsResult scanOptions(int argc, char** argv, Game& game, std::string* compla
     // Each step tests the word under test against every option in turn.
     for (int i = 1; i < argc; ++i) {
         if (strcasecmp(argv[i], "--help") == 0) return OptionsResult::Usage;
+        if (strcasecmp(argv[i], "-f") == 0 || strcasecmp(argv[i], "--fullscreen") == 0)
+            game.fullScreen = 1;
         // Network play: --host takes a port if one follows, --join always takes its address.
         const bool host = strcasecmp(argv[i], "--host") == 0;
         if (host || strcasecmp(argv[i], "--join") == 0) {
@@ -194,6 +196,7 @@ std::string usageText(const char* programName)
         "\t\tBrass\n\t\tCopper\n\t\tCharcoal\n\t\tChocolate\n\t\tGunmetal\n",
         "\tfloor\tFloor texture file (raw)\n",
         "\t --volume\t\tSound volume (0-100)\n",
+        "\t -f or --fullscreen\tBoth players in one full-screen window\n",
         "\t --host [port]\t\tHost a game over the network (port 29480)\n",
         "\t --join host[:port]\tJoin a game hosted over the network\n",
     };

@@ -63,6 +63,7 @@ struct Game {
     // The command line chose the game (players, a colour, difficulty, matches or scissors):
     // it starts at once, without the title screen.
     unsigned char choosesGame = 0;
+    unsigned char fullScreen = 0;  // start with both views in one full-screen window
     // Play over the network: host a game on `netPort`, or join the one at `joinHost`:`netPort`.
     NetRole netRole = NetRole::None;
     int netPort = DEFAULT_NET_PORT;

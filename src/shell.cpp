@@ -16,6 +16,7 @@
 #include "keymap.h"
 #include "netplay.h"
 #include "options.h"
+#include "screen.h"
 #include "sound.h"
 #include "tick.h"
 #include "title.h"
@@ -24,8 +25,9 @@
 #include "world.h"
 
 static_assert(SPECIAL_LEFT == GLUT_KEY_LEFT && SPECIAL_UP == GLUT_KEY_UP &&
-                  SPECIAL_RIGHT == GLUT_KEY_RIGHT && SPECIAL_DOWN == GLUT_KEY_DOWN,
-              "the table of player actions knows GLUT's arrow codes");
+                  SPECIAL_RIGHT == GLUT_KEY_RIGHT && SPECIAL_DOWN == GLUT_KEY_DOWN &&
+                  SPECIAL_F11 == GLUT_KEY_F11,
+              "the table of player actions knows GLUT's codes of the arrows and F11");
 static_assert(SPECIAL_F1 == GLUT_KEY_F1 && SPECIAL_F12 == GLUT_KEY_F12 &&
                   SPECIAL_PAGE_UP == GLUT_KEY_PAGE_UP && SPECIAL_INSERT == GLUT_KEY_INSERT &&
                   SPECIAL_SHIFT_L == GLUT_KEY_SHIFT_L && SPECIAL_CTRL_R == GLUT_KEY_CTRL_R &&
@@ -130,6 +132,10 @@ int kablorMain(int argc, char** argv)
         startKeymap({leftWindow, rightWindow});
     loadControls();
     warmUp(reshape);
+    applySwapIntervals();
+    setFullScreenSwitch(toggleSplitScreen);
+    setOneViewOnly(thisGame.netRole != NetRole::None);
+    if (thisGame.fullScreen) setSplitScreen(true);
     installScreenDrawing();
     startScreens(!thisGame.choosesGame);
     startNetworkPlay();
@@ -166,23 +172,9 @@ void enableDrawingState()
     glDepthFunc(GL_LESS);
 }
 
-double frustumHalfHeight(int width, int height)
-{
-    return static_cast<float>(2.0 * static_cast<float>(height) / static_cast<float>(width));
-}
-
 void reshape(int width, int height)
 {
-    glViewport(0, 0, width > 0 ? width : 0, height > 0 ? height : 0);
-    // A window with no area keeps its last projection: there is no aspect to take.
-    if (width <= 0 || height <= 0) return;
-    const double a = frustumHalfHeight(width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glFrustum(-2.0, 2.0, -a, a, 5.0, 282.8);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glTranslatef(0.0f, 0.0f, -40.0f);
+    setViewport({0, 0, width, height});
 }
 
 void leftReshape(int width, int height)

@@ -15,6 +15,3 @@ void key(unsigned char character, int x, int y);
 void upKey(unsigned char character, int x, int y);
 void special(int keyCode, int x, int y);
 void specialUp(int keyCode, int x, int y);
-
-// The projection's vertical half extent for a window size, `a` = 2 x height / width.
-double frustumHalfHeight(int width, int height);

@@ -125,7 +125,6 @@ void drawTitleText(int player)
 bool drawTitle(View& view)
 {
     if (screen() != Screen::Title) return false;
-    glutSetWindow(*view.window);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     lightFor(thisGame.detailLevel);
     GLint vp[4];

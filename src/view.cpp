@@ -10,6 +10,7 @@
 #include "help.h"
 #include "input.h"
 #include "maze.h"
+#include "outlinetext.h"
 #include "world.h"
 
 int leftWindow = 0;
@@ -87,14 +88,42 @@ void lightFor(int detailLevel)
     }
 }
 
-void drawView(View& view)
+double frustumHalfWidth(int width, int height)
 {
-    // Everything below, the light included, belongs to this window's GL context.
-    glutSetWindow(*view.window);
-    if (screenInstead && screenInstead(view)) {
-        showFrame();
-        return;
-    }
+    if (static_cast<long long>(width) * 3 <= static_cast<long long>(height) * 4) return 2.0;
+    return static_cast<float>(1.5 * static_cast<float>(width) / static_cast<float>(height));
+}
+
+double frustumHalfHeight(int width, int height)
+{
+    if (static_cast<long long>(width) * 3 >= static_cast<long long>(height) * 4) return 1.5;
+    return static_cast<float>(2.0 * static_cast<float>(height) / static_cast<float>(width));
+}
+
+void setViewport(const Viewport& rect)
+{
+    glViewport(rect.x, rect.y, rect.width > 0 ? rect.width : 0, rect.height > 0 ? rect.height : 0);
+    // A view with no area keeps its last projection: there is no shape to take.
+    if (rect.width <= 0 || rect.height <= 0) return;
+    const double w = frustumHalfWidth(rect.width, rect.height);
+    const double h = frustumHalfHeight(rect.width, rect.height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glFrustum(-w, w, -h, h, nearPlane, farPlane);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(0.0f, 0.0f, -40.0f);
+}
+
+void drawView(View& view, const Viewport& rect)
+{
+    setViewport(rect);
+    // Nothing of this view reaches past its rectangle, nor does its clear: the other half of a
+    // split window keeps its picture.
+    AttribGuard scissor(GL_SCISSOR_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(rect.x, rect.y, rect.width > 0 ? rect.width : 0, rect.height > 0 ? rect.height : 0);
+    if (screenInstead && screenInstead(view)) return;
     lightFor(thisGame.detailLevel);
     const Frame f = frameView(view);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -107,17 +136,6 @@ void drawView(View& view)
     controlPanel(view.color->data(), *view.score);
     drawHelp(view.window == &rightWindow ? RIGHT_PLAYER : LEFT_PLAYER);
     if (screenOver) screenOver(view);
-    showFrame();
-}
-
-void leftDraw()
-{
-    drawView(leftView);
-}
-
-void rightDraw()
-{
-    drawView(rightView);
 }
 
 void world(float fcX, float fcY, float fcZ, float radius)
@@ -144,20 +162,27 @@ void controlPanel(const float* color, int score)
 {
     char text[12];
     scoreText(score, text);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
     glDisable(GL_LIGHTING);
-    glColor4fv(color);
+    // The score keeps its corner whatever the view's shape, counted in the view's own pixels:
+    // in a view up to 360 pixels high, 12.5 pixels in from the left edge with its baseline 25
+    // pixels below the top, in the font's own size; in a taller one the font is a fifteenth of
+    // the view's height and the corner grows with it.
+    const float scale = scoreScale(viewport[3]);
     {
-        // The score keeps its corner whatever the window's shape: 12.5 pixels in from the left
-        // edge, its baseline 25 pixels below the top, counted in the window's own pixels.
-        GLint viewport[4];
-        glGetIntegerv(GL_VIEWPORT, viewport);
         ModeMatrixGuard projection(GL_PROJECTION);
         glLoadIdentity();
         glOrtho(0.0, viewport[2], 0.0, viewport[3], -1.0, 1.0);
         ModeMatrixGuard modelview(GL_MODELVIEW);
         glLoadIdentity();
-        glRasterPos2f(12.5f, static_cast<float>(viewport[3]) - 25.0f);
+        outlinedText(text, 12.5f * scale, static_cast<float>(viewport[3]) - 25.0f * scale, scale,
+                     {color[0], color[1], color[2], color[3]});
     }
-    bitmapText(GLUT_BITMAP_TIMES_ROMAN_24, text);
     glEnable(GL_LIGHTING);
+}
+
+float scoreScale(int viewHeight)
+{
+    return viewHeight > 360 ? static_cast<float>(viewHeight) / 360.0f : 1.0f;
 }

@@ -24,8 +24,8 @@
 // that took tens of milliseconds at the first blast. The display lists of the models and the
 // score font are made then too. Here every window draws, once per detail level, the maze with
 // its walls, a bomb carrying a detonator and a match with its fuse lit, every kind of item,
-// a full-grown explosion and the score panel, into its back buffer, which is then cleared
-// without being shown.
+// a full-grown explosion and the score panel (at its own size and enlarged), into its back
+// buffer, which is then cleared without being shown.
 
 namespace {
 
@@ -39,6 +39,8 @@ constexpr float AHEAD = 20.0f;
 // flicker generator, four drawings in a row use both blends (glibc's sequence: 1, 1, 0).
 constexpr long FLICKER_SEED = 1;
 constexpr int BOMB_DRAWINGS = 4;
+// The height of a view whose score is drawn enlarged.
+constexpr int BIG_VIEW_HEIGHT = 1080;
 
 void drawItem(Object* item, float x, float z)
 {
@@ -90,6 +92,13 @@ void drawEverything(const View& view)
         drawExplosion(&explosion);
     }
     controlPanel(view.color->data(), *view.score);
+    // The score of a full-screen view: enlarged, from the window's own picture of the digits.
+    {
+        AttribGuard viewport(GL_VIEWPORT_BIT);
+        glViewport(0, glutGet(GLUT_WINDOW_HEIGHT) - BIG_VIEW_HEIGHT, glutGet(GLUT_WINDOW_WIDTH),
+                   BIG_VIEW_HEIGHT);
+        controlPanel(view.color->data(), *view.score);
+    }
 }
 
 }  // namespace

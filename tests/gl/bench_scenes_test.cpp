@@ -27,6 +27,7 @@
 #include "options.h"
 #include "random.h"
 #include "scenes.h"
+#include "screen.h"
 #include "shell.h"
 #include "sound.h"
 #include "view.h"

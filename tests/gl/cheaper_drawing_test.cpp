@@ -24,6 +24,7 @@
 #include "reference.h"
 #include "scenes.h"
 #include "sound.h"
+#include "screen.h"
 #include "shell.h"
 #include "view.h"
 #include "world.h"

@@ -9,6 +9,7 @@
 #include "gl_support.h"
 #include "glutil.h"
 #include "input.h"
+#include "screen.h"
 #include "shell.h"
 #include "view.h"
 

@@ -11,6 +11,7 @@
 #include "glutil.h"
 #include "input.h"
 #include "maze.h"
+#include "screen.h"
 #include "title.h"
 #include "view.h"
 #include "world.h"

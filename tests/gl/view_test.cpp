@@ -150,9 +150,10 @@ TEST(ScorePanel, DrawnTopLeftInThePlayersColourWithLightingBackOn)
 }
 
 // The score stays in its corner whatever the window's shape: in the 400 x 300 window exactly
-// where the game's projection has always put it, and in any other window at the same distance
-// from the left edge and the top. (Before, it went off the edge of a wide window and floated
-// down the side of a tall one.)
+// where the game's projection has always put it, and in any other window up to 360 pixels high
+// at the same distance from the left edge and the top, at the same size. (Before, it went off
+// the edge of a wide window and floated down the side of a tall one.) Taller views enlarge it
+// (screen_test.cpp). The lime digits' outline is black: on black it does not show.
 TEST(ScorePanel, KeepsItsCornerInWindowsOfAnyShape)
 {
     // A window-sized picture of the panel alone, in a fresh hidden window of the given size.
@@ -203,7 +204,7 @@ TEST(ScorePanel, KeepsItsCornerInWindowsOfAnyShape)
     ASSERT_GT(litPixels(expected), 50);
     EXPECT_EQ(litPixels(expected), litPixels(now)) << "nothing outside the corner";
 
-    for (const auto& size : {std::pair{800, 300}, std::pair{300, 500}, std::pair{1280, 720}}) {
+    for (const auto& size : {std::pair{800, 300}, std::pair{300, 360}, std::pair{640, 360}}) {
         SCOPED_TRACE(::testing::Message() << size.first << " x " << size.second);
         const auto rgb = panelIn(size.first, size.second, [] { controlPanel(LIME.data(), 42); });
         EXPECT_EQ(corner(rgb, size.first, size.second), expected);

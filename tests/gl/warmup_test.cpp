@@ -16,6 +16,7 @@
 #include "maze.h"
 #include "objectowner.h"
 #include "random.h"
+#include "screen.h"
 #include "shell.h"
 #include "test_support.h"
 #include "view.h"

@@ -82,6 +82,8 @@ TEST_F(OwnKeys, FileLinesAgainstTheKeysAndMessages)
          {{L, Action::Use, "Q"}, {L, Action::WalkForward, "W"}}},
         {"left-use = F1", {"controls:1: key \"F1\" is already help's key; left-use" + keeps},
          {{L, Action::Use, "Q"}}},
+        {"left-use = F11", {"controls:1: key \"F11\" is already full screen's key; left-use" + keeps},
+         {{L, Action::Use, "Q"}}},
         {"right-use = Down",
          {"controls:1: key \"Down\" is already right-walk-back's key; right-use" + keeps},
          {{R, Action::Use, "\\, Right Ctrl"}}},

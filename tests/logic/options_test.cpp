@@ -49,6 +49,21 @@ const SettingsCase settingsCases[] = {
          EXPECT_EQ(g.detonators, 1);
          EXPECT_STREQ(g.floorFile, "");
          EXPECT_EQ(g.volume, 100);
+         EXPECT_EQ(g.fullScreen, 0);
+     }},
+    {"-f starts in the full-screen window, title and all", {"-f"}, [](const Game& g) {
+         EXPECT_EQ(g.fullScreen, 1);
+         EXPECT_EQ(g.choosesGame, 0);
+     }},
+    {"--fullscreen in any case among other words", {"-m", "3", "--FullScreen", "-s", "2"},
+     [](const Game& g) {
+         EXPECT_EQ(g.fullScreen, 1);
+         EXPECT_EQ(g.matches, 3);
+         EXPECT_EQ(g.scissors, 2);
+     }},
+    {"-f as a floor file is only a file name", {"-t", "-f"}, [](const Game& g) {
+         EXPECT_EQ(g.fullScreen, 0);
+         EXPECT_STREQ(g.floorFile, "-f");
      }},
     {"a floor file turns on texturing and detail 2", {"-t", "floor.raw"}, [](const Game& g) {
          EXPECT_EQ(g.texturedFloor, 1);
@@ -240,6 +255,7 @@ TEST(CommandLine, UsageTextInFull)
               "\t\tBrass\n\t\tCopper\n\t\tCharcoal\n\t\tChocolate\n\t\tGunmetal\n"
               "\tfloor\tFloor texture file (raw)\n"
               "\t --volume\t\tSound volume (0-100)\n"
+              "\t -f or --fullscreen\tBoth players in one full-screen window\n"
               "\t --host [port]\t\tHost a game over the network (port 29480)\n"
               "\t --join host[:port]\tJoin a game hosted over the network\n");
 }

@@ -51,6 +51,7 @@ STUB="$WORK/stub"
 CUES="$WORK/cues.log"         # one line per cue: the file name the player was given
 PLAYER_PIDS="$WORK/players.log"   # one line per cue: the player's pid and its file name
 GAME_PID=""
+XVFB_PID=""
 E2E_FAILED=0
 mkdir -p "$STUB"
 : >"$CUES"
@@ -102,6 +103,7 @@ e2e_cleanup() {
     fi
     [ -n "$GAME_PID" ] && wait "$GAME_PID" 2>/dev/null
     for pid in $(running_players); do kill -KILL "$pid" 2>/dev/null; done
+    stop_private_display
     cd /
     if [ "$status" -eq 0 ] && [ "$E2E_FAILED" -eq 0 ]; then
         rm -rf "$WORK"
@@ -112,6 +114,29 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 trap 'exit 130' INT TERM
+
+# private_display WIDTHxHEIGHT: starts an X server of its own with a screen of that size (Xvfb
+# picks a free display number) and makes it DISPLAY for what follows; it is stopped at the end,
+# or by stop_private_display.
+private_display() {
+    local fifo number
+    stop_private_display
+    fifo="$WORK/displayfd"
+    rm -f "$fifo"
+    mkfifo "$fifo" || fail "cannot make $fifo"
+    Xvfb -displayfd 3 -screen 0 "$1x24" -noreset -nolisten tcp 3>"$fifo" >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    number=$(timeout 20 head -n 1 "$fifo") || fail "Xvfb with a screen of $1 did not start: $(tail -n 5 "$WORK/xvfb.log")"
+    export DISPLAY=":$number"
+}
+
+stop_private_display() {
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null
+        XVFB_PID=""
+    fi
+}
 
 # start_game [ARGS...]: starts the game in the background from the working directory, with the
 # stub player first on PATH; its output goes to $WORK/game.out and $WORK/game.err. No audio
