@@ -650,6 +650,8 @@ void joinerPumps()
     joiner.input.motion = static_cast<std::uint8_t>(motion & 15);
     static NetInput last;
     const double now = enet_time_get();
+    // A walk let go before any frame showed it (into a wall) is not counted.
+    if (stats.on && joiner.input.motion == 0) stats.pressedAt = -1.0;
     if (stats.on && last.motion == 0 && joiner.input.motion != 0) {
         stats.pressedAt = now;
         stats.x = rightBomb->x;

@@ -65,5 +65,7 @@ join_score=$(grep -o "the score was [0-9]*:[0-9]*" join.err | tail -n 1)
 [ -n "$host_score" ] || fail "the host did not say the score"
 [ "$host_score" != "the score was 0:0" ] || fail "nobody scored: $host_score"
 [ "$host_score" = "$join_score" ] || fail "the host says \"$host_score\", the joining game \"$join_score\""
-note "$host_score on both sides; $(cat relay.err 2>/dev/null)"
+kill -TERM "${EXTRA_PIDS[0]}" 2>/dev/null
+wait "${EXTRA_PIDS[0]}" 2>/dev/null
+note "$host_score on both sides; $(cat relay.err)"
 exit 0
