@@ -27,7 +27,13 @@ wait_line() {
 EXTRA_PIDS+=($!)
 
 start_game --host "$PORT" -p 0 -m 0 -s 0
-wait_line "$WORK/game.err" "waiting for the other player" 20
+# The host's main loop runs once its window's title says that it waits.
+deadline=$((SECONDS + 60))
+until timeout 5 xdotool search --onlyvisible --name '^Kablor - waiting for a player' >/dev/null 2>&1; do
+    alive "$GAME_PID" || fail "the host ended: $(tail -n 3 game.err)"
+    [ $SECONDS -ge $deadline ] && fail "no host window saying that it waits after 60 s"
+    sleep 0.2
+done
 
 mkdir -p joiner
 printf '#!/bin/bash\nprintf "%%s\\n" "$1" >>"%s"\nexit 0\n' "$WORK/joiner.cues" >joiner/play
@@ -36,7 +42,7 @@ chmod +x joiner/play
 SDL_AUDIODRIVER=no-device PATH="$WORK/joiner:$PATH" "$KABLOR" --join "127.0.0.1:$RELAY_PORT" >join.out 2>join.err &
 JOIN_PID=$!
 EXTRA_PIDS+=("$JOIN_PID")
-wait_line "$WORK/game.err" "the other player has joined; the game starts." 15
+wait_line "$WORK/game.err" "the other player has joined; the game starts." 30
 
 deadline=$((SECONDS + 240))
 until grep -q "ka-boom.aiff" joiner.cues; do

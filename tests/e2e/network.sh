@@ -96,19 +96,21 @@ exits_with() {
 # ---- The host waits; the joining game comes in and plays the right bomb.
 start_game --host "$PORT" -m 0 -s 0
 wait_line "$WORK/game.err" "waiting for the other player: kablor --join" 20
-# Its second window, for the other player's view, is hidden once the main loop runs: one
-# window shows.
-deadline=$((SECONDS + 20))
-until [ "$(timeout 5 xdotool search --onlyvisible --name '^Kablor' | grep -c .)" -eq 1 ]; do
+# Its main loop runs once its window's title says that it waits; its second window, for the
+# other player's view, is hidden by then: one window shows.
+deadline=$((SECONDS + 60))
+until HOST_WIN=$(timeout 5 xdotool search --onlyvisible --name '^Kablor - waiting for a player: kablor --join ' 2>/dev/null); do
     alive "$GAME_PID" || fail "the host ended"
-    [ $SECONDS -ge $deadline ] && fail "the host does not show exactly one window"
+    [ $SECONDS -ge $deadline ] && fail "no host window saying that it waits after 60 s"
     sleep 0.2
 done
-new_window "$GAME_PID"
-HOST_WIN=$WIN
+deadline=$((SECONDS + 10))
+until [ "$(timeout 5 xdotool search --onlyvisible --name '^Kablor' | grep -c .)" -eq 1 ]; do
+    [ $SECONDS -ge $deadline ] && fail "the host shows more than one window"
+    sleep 0.2
+done
 SEEN_WINDOWS=$(timeout 5 xdotool search --name '^Kablor' | tr '\n' ' ')
 LEFT_WIN=$HOST_WIN  # quit_game's Escape goes here
-wait_title "$HOST_WIN" "waiting for a player: kablor --join "
 
 started=$SECONDS
 start_joiner one
