@@ -41,6 +41,9 @@ constexpr enet_uint8 TICKS = 1;
 constexpr int CHANNELS = 2;
 // No packet for this long and the other side is gone.
 constexpr enet_uint32 LOST_MILLIS = 3000;
+// Until the joining side's main loop runs (its windows open and warm up first, which takes
+// seconds on a slow machine) it cannot answer; it is given this long.
+constexpr enet_uint32 STARTING_MILLIS = 30000;
 // The joining side waits this long for the host's answer.
 constexpr enet_uint32 ANSWER_MILLIS = 5000;
 // The host sends the world at most this often.
@@ -322,6 +325,8 @@ void hostReads(ENetPeer* peer, const ENetPacket* packet)
     }
     NetMessage m;
     if (!host.receiver.read(packet->data, packet->dataLength, m) || m.kind != NetKind::Input) return;
+    // The joining side's main loop runs: from now on 3 seconds of silence mean it is gone.
+    enet_peer_timeout(peer, 0, LOST_MILLIS, LOST_MILLIS);
     host.motion = m.input.motion;
     if (!host.seated) {
         host.usePresses = m.input.usePresses;
@@ -341,7 +346,7 @@ void hostPumps()
         switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT:
             event.peer->data = nullptr;
-            enet_peer_timeout(event.peer, 0, LOST_MILLIS, LOST_MILLIS);
+            enet_peer_timeout(event.peer, 0, STARTING_MILLIS, STARTING_MILLIS);
             break;
         case ENET_EVENT_TYPE_RECEIVE:
             hostReads(event.peer, event.packet);
@@ -691,7 +696,7 @@ void joinerStarts()
     }
     joiner.peer = enet_host_connect(link, &address, CHANNELS, 0);
     if (!joiner.peer) quitWith(1, "cannot open a network connection.");
-    enet_peer_timeout(joiner.peer, 0, LOST_MILLIS, LOST_MILLIS);
+    enet_peer_timeout(joiner.peer, 0, STARTING_MILLIS, STARTING_MILLIS);
     const std::string noAnswer = "no game answers at " + joiner.where + ".";
     const enet_uint32 start = enet_time_get();
     bool welcomed = false;
@@ -794,6 +799,9 @@ void startNetworkPlay()
     } else if (thisGame.netRole == NetRole::Join) {
         setPressTaker(joinerTakesPress);
         joiner.worldReady = true;
+        // The world the joining side made for itself gives way to the host's.
+        RemoveObjects(maze);
+        enet_peer_timeout(joiner.peer, 0, LOST_MILLIS, LOST_MILLIS);
         // The joining side draws what it is sent: no fuse of its own burns out, no computer steers.
         leftBomb->robot = rightBomb->robot = 0;
         if (joiner.haveRound) joinerTakesRound(joiner.pendingRound);
