@@ -83,6 +83,37 @@ const ValueOption valueOptions[] = {
      "the volume must be from 0 to 100"},
 };
 
+// A port number, 1 to 65535.
+bool readPort(const char* word, int& port)
+{
+    return readCount(word, 1, 65535, port) && word[0] != '+' && word[0] != '-';
+}
+
+// "HOST" or "HOST:PORT": a host name or IPv4 address that fits the field, no spaces.
+bool readJoin(const char* word, Game& game)
+{
+    const char* colon = std::strrchr(word, ':');
+    const std::size_t length = colon ? static_cast<std::size_t>(colon - word) : std::strlen(word);
+    if (length == 0 || length >= sizeof game.joinHost) return false;
+    for (std::size_t i = 0; i < length; ++i)
+        if (!std::isgraph(static_cast<unsigned char>(word[i])) || word[i] == ':') return false;
+    int port = DEFAULT_NET_PORT;
+    if (colon && !readPort(colon + 1, port)) return false;
+    std::memcpy(game.joinHost, word, length);
+    game.joinHost[length] = '\0';
+    game.netPort = port;
+    game.netRole = NetRole::Join;
+    return true;
+}
+
+std::string badValue(const char* value, const char* option, const char* wanted)
+{
+    return std::string("Kablor: bad value \"") + value + "\" for " + option + ": " + wanted + ".\n";
+}
+
+static_assert(DEFAULT_NET_PORT == 29480 && JOIN_HOST_SIZE == 256,
+              "the messages below name these limits");
+
 static_assert(FLOOR_FILE_SIZE == 512 && MAX_ITEMS_OF_A_KIND == 100,
               "the messages above name these limits");
 
@@ -95,6 +126,40 @@ OptionsResult scanOptions(int argc, char** argv, Game& game, std::string* compla
         if (strcasecmp(argv[i], "--help") == 0) return OptionsResult::Usage;
         if (strcasecmp(argv[i], "-f") == 0 || strcasecmp(argv[i], "--fullscreen") == 0)
             game.fullScreen = 1;
+        // Network play: --host takes a port if one follows, --join always takes its address.
+        const bool host = strcasecmp(argv[i], "--host") == 0;
+        if (host || strcasecmp(argv[i], "--join") == 0) {
+            const NetRole other = host ? NetRole::Join : NetRole::Host;
+            if (game.netRole == other) {
+                if (complaint) *complaint = "Kablor: --host and --join cannot be given together.\n";
+                return OptionsResult::Usage;
+            }
+            game.choosesGame = 1;
+            if (host) {
+                game.netRole = NetRole::Host;
+                if (i + 1 < argc && argv[i + 1][0] != '-') {
+                    if (!readPort(argv[i + 1], game.netPort)) {
+                        if (complaint)
+                            *complaint = badValue(argv[i + 1], argv[i],
+                                                  "the port must be a number from 1 to 65535");
+                        return OptionsResult::Usage;
+                    }
+                    ++i;
+                }
+                continue;
+            }
+            if (i + 1 >= argc) return OptionsResult::Usage;
+            if (!readJoin(argv[i + 1], game)) {
+                if (complaint)
+                    *complaint = badValue(argv[i + 1], argv[i],
+                                          "it must be a host name or address of at most 255 "
+                                          "characters, with a port from 1 to 65535 after a colon "
+                                          "if any");
+                return OptionsResult::Usage;
+            }
+            ++i;
+            continue;
+        }
         for (const ValueOption& option : valueOptions) {
             if (strcasecmp(argv[i], option.longForm) != 0 &&
                 (!option.shortForm || strcasecmp(argv[i], option.shortForm) != 0))
@@ -132,6 +197,8 @@ std::string usageText(const char* programName)
         "\tfloor\tFloor texture file (raw)\n",
         "\t --volume\t\tSound volume (0-100)\n",
         "\t -f or --fullscreen\tBoth players in one full-screen window\n",
+        "\t --host [port]\t\tHost a game over the network (port 29480)\n",
+        "\t --join host[:port]\tJoin a game hosted over the network\n",
     };
     std::string text = "Usage:  ";
     text += programName ? programName : "kablor";

@@ -40,6 +40,12 @@ constexpr int FLOOR_FILE_SIZE = 512;
 // 10 x 10 rooms in the middle of the maze, so 100 of a kind can fill every one of them.
 constexpr int MAX_ITEMS_OF_A_KIND = 100;
 
+// Network play: this game hosts one (plays the left bomb and runs the game) or joins one (plays
+// the right bomb and shows what the host sends).
+enum class NetRole : unsigned char { None, Host, Join };
+constexpr int DEFAULT_NET_PORT = 29480;
+constexpr int JOIN_HOST_SIZE = 256;
+
 struct Game {
     Color leftColor = CARDINAL;
     Color rightColor = AZURE;
@@ -58,6 +64,10 @@ struct Game {
     // it starts at once, without the title screen.
     unsigned char choosesGame = 0;
     unsigned char fullScreen = 0;  // start with both views in one full-screen window
+    // Play over the network: host a game on `netPort`, or join the one at `joinHost`:`netPort`.
+    NetRole netRole = NetRole::None;
+    int netPort = DEFAULT_NET_PORT;
+    char joinHost[JOIN_HOST_SIZE] = {};
 };
 
 extern Game thisGame;

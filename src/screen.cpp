@@ -12,6 +12,7 @@
 namespace {
 
 bool split = false;
+bool oneView = false;  // each machine of a network game shows its own player's view alone
 
 // Where the left window stood before it covered the screen (when the game placed it itself).
 struct Place {
@@ -126,7 +127,7 @@ void drawWindow(Player window)
 
 std::vector<Pane> panesOf(Player window, int width, int height)
 {
-    if (split) {
+    if (split && !oneView) {
         if (window != LEFT_PLAYER) return {};
         const int half = width / 2;
         return {{&leftView, {0, 0, half, height}}, {&rightView, {half, 0, width - half, height}}};
@@ -144,6 +145,11 @@ void rightDraw()
     drawWindow(RIGHT_PLAYER);
 }
 
+void setOneViewOnly(bool on)
+{
+    oneView = on;
+}
+
 bool splitScreen()
 {
     return split;
@@ -153,14 +159,18 @@ void setSplitScreen(bool on)
 {
     if (on == split) return;
     split = on;
-    if (!leftWindow || !rightWindow) return;
+    // The window that goes full screen: the left one, or a network game's one window.
+    const int shown = oneView && !leftWindow ? rightWindow : leftWindow;
+    if (!shown || (!oneView && !rightWindow)) return;
     const int current = glutGetWindow();
-    glutSetWindow(rightWindow);
-    if (on)
-        glutHideWindow();
-    else
-        glutShowWindow();
-    glutSetWindow(leftWindow);
+    if (!oneView) {
+        glutSetWindow(rightWindow);
+        if (on)
+            glutHideWindow();
+        else
+            glutShowWindow();
+    }
+    glutSetWindow(shown);
     Display* display = glXGetCurrentDisplay();
     if (on) {
         placedByHand = !display || !managerDoesFullScreen(display);

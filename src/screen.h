@@ -27,6 +27,11 @@ std::vector<Pane> panesOf(Player window, int width, int height);
 void leftDraw();
 void rightDraw();
 
+// A game over the network shows one player's view on each machine: full screen (F11, -f) puts
+// that view's window over the whole screen with its view alone, and a host's hidden window for
+// the other player's view stays hidden.
+void setOneViewOnly(bool on);
+
 // Whether both views share one full-screen window.
 bool splitScreen();
 // Switches the layout: hides or shows the right window and makes the left one cover the screen

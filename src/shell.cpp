@@ -4,6 +4,7 @@
 #include <GL/freeglut_ext.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "bomb.h"
 #include "clock.h"
@@ -13,6 +14,7 @@
 #include "glutil.h"
 #include "input.h"
 #include "keymap.h"
+#include "netplay.h"
 #include "options.h"
 #include "screen.h"
 #include "sound.h"
@@ -41,9 +43,15 @@ const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 // How long Escape waits for the quit jingle before the game ends anyway.
 constexpr int QUIT_SOUND_MILLIS = 3000;
 
+// A host draws the other player's view itself, hidden (networkAfterTick).
+bool rightViewHidden()
+{
+    return thisGame.netRole == NetRole::Host;
+}
+
 void redisplayBoth()
 {
-    for (int window : {leftWindow, rightWindow}) {
+    for (int window : {leftWindow, rightViewHidden() ? 0 : rightWindow}) {
         if (window) {
             glutSetWindow(window);
             glutPostRedisplay();
@@ -74,6 +82,21 @@ int openWindow(int x, void (*display)(), void (*reshapeWindow)(int, int))
     return window;
 }
 
+// The window's title says what the network side has to say (the host waiting for its player).
+void showNetworkStatus()
+{
+    static std::string shown;
+    const std::string now = networkStatus();
+    if (now == shown) return;
+    shown = now;
+    const int window = leftWindow ? leftWindow : rightWindow;
+    if (!window) return;
+    const int current = glutGetWindow();
+    glutSetWindow(window);
+    glutSetWindowTitle(("Kablor" + now).c_str());
+    if (current) glutSetWindow(current);
+}
+
 }  // namespace
 
 int kablorMain(int argc, char** argv)
@@ -84,21 +107,38 @@ int kablorMain(int argc, char** argv)
     setSoundVolume(thisGame.volume);
     startSound();
     startGamepads();
-    leftWindow = openWindow(0, leftDraw, leftReshape);
+    startNetwork();
+    // A joining game has the right player's window alone, where the left one would be.
+    const bool joining = thisGame.netRole == NetRole::Join;
+    if (!joining) {
+        leftWindow = openWindow(0, leftDraw, leftReshape);
 #ifdef KABLOR_SANITIZE
-    keepDriverLoaded();
+        keepDriverLoaded();
+#endif
+        init();
+    }
+    rightWindow = openWindow(joining ? 0 : 410, rightDraw, rightReshape);
+#ifdef KABLOR_SANITIZE
+    if (joining) keepDriverLoaded();
 #endif
     init();
-    rightWindow = openWindow(410, rightDraw, rightReshape);
-    init();
-    startKeymap({leftWindow, rightWindow});
+    if (rightViewHidden()) {
+        glutHideWindow();
+        reshape(400, 300);  // the size it would have: nothing reshapes a window never shown
+    }
+    if (joining)
+        startKeymap({rightWindow});
+    else
+        startKeymap({leftWindow, rightWindow});
     loadControls();
     warmUp(reshape);
     applySwapIntervals();
     setFullScreenSwitch(toggleSplitScreen);
+    setOneViewOnly(thisGame.netRole != NetRole::None);
     if (thisGame.fullScreen) setSplitScreen(true);
     installScreenDrawing();
     startScreens(!thisGame.choosesGame);
+    startNetworkPlay();
     glutIdleFunc(idle);
     glutMainLoop();
     return 0;
@@ -156,8 +196,10 @@ void idle()
     reapPlayers();
     watchKeymap();
     pumpGamepads();
-    runScreens(lastTime, now);
+    if (!runNetwork(lastTime, now)) runScreens(lastTime, now);
     redisplayBoth();
+    networkAfterTick();
+    showNetworkStatus();
     lastTime = now;
 }
 

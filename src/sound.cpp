@@ -27,6 +27,7 @@ extern char** environ;
 namespace {
 
 std::function<void(const char*)> cueSink;
+void (*cueWatcher)(const char*) = nullptr;
 std::optional<std::string> chosenPlayer;
 std::vector<pid_t> players;
 
@@ -308,8 +309,14 @@ bool soundMuted()
     return muted;
 }
 
+void setCueWatcher(void (*watcher)(const char* fileName))
+{
+    cueWatcher = watcher;
+}
+
 void playAIFFFile(const char* fileName)
 {
+    if (cueWatcher) cueWatcher(fileName);
     if (cueSink) {
         cueSink(fileName);
         return;

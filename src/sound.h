@@ -33,6 +33,10 @@ void changeSoundVolume(int steps);
 void setSoundMuted(bool on);
 bool soundMuted();
 
+// Hands every cue to `watcher` too, before it is played (a game over the network sends it to the
+// other player); null watches none.
+void setCueWatcher(void (*watcher)(const char* fileName));
+
 // Routes every cue to `sink` instead of the player; an empty function restores the player.
 void setCueSink(std::function<void(const char*)> sink);
 

@@ -24,6 +24,7 @@ int lScore = 0;
 int rScore = 0;
 unsigned char lCameraReset = 1;
 unsigned char rCameraReset = 1;
+int layoutCount = 0;
 
 namespace {
 
@@ -122,6 +123,7 @@ void startMatch()
     }
     lCameraReset = 1;
     rCameraReset = 1;
+    layoutCount++;
 }
 
 void changeRound()
@@ -145,4 +147,5 @@ void changeRound()
             planRoute(bomb);
         }
     }
+    layoutCount++;
 }

@@ -14,6 +14,8 @@ extern int lScore;
 extern int rScore;
 extern unsigned char lCameraReset;
 extern unsigned char rCameraReset;
+// Layouts set up so far: each new maze and each new match counts one.
+extern int layoutCount;
 
 // Starts the round change: the walls jump to -8 and will sink once the maze is empty.
 void rebuildWorld();

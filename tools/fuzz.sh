@@ -9,11 +9,11 @@ cd "$(dirname "$0")/.."
 root=$PWD
 seconds=${1:-60}
 case $seconds in ''|*[!0-9]*) echo "usage: $0 [SECONDS]" >&2; exit 2 ;; esac
-targets=(fuzz_options fuzz_floor)
-declare -A corpus=([fuzz_options]=options [fuzz_floor]=floor)
+targets=(fuzz_options fuzz_floor fuzz_netwire)
+declare -A corpus=([fuzz_options]=options [fuzz_floor]=floor [fuzz_netwire]=netwire)
 # The command line's edge is a floor file name of 512 bytes (the field's size): let the options
 # target make long inputs from the start instead of growing their length slowly.
-declare -A extra=([fuzz_options]="-max_len=1100 -len_control=0" [fuzz_floor]="")
+declare -A extra=([fuzz_options]="-max_len=1100 -len_control=0" [fuzz_floor]="" [fuzz_netwire]="-max_len=8200")
 
 for tool in clang clang++ cmake; do
   command -v "$tool" >/dev/null || { echo "fuzz.sh: $tool is missing" >&2; exit 2; }
@@ -54,7 +54,7 @@ for target in "${targets[@]}"; do
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
   cov=$(grep -oE 'cov: [0-9]+ ft: [0-9]+ corp: [0-9]+/[0-9]+[a-zA-Z]*' "$log" | tail -1 || true)
-  problems=$(grep -E 'ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|libFuzzer)|runtime error|deadly signal|ALARM: working on the last Unit|^fuzz_(options|floor): ' "$log" | head -5 || true)
+  problems=$(grep -E 'ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|libFuzzer)|runtime error|deadly signal|ALARM: working on the last Unit|^fuzz_(options|floor|netwire): ' "$log" | head -5 || true)
   echo "   ${done_line:-no final report} (executions ${runs:-?}, ${speed:-?}/s; ${cov:-no coverage line}; exit $rc)"
   if [ "$rc" -ne 0 ] || [ -n "$problems" ] || [ -z "$done_line" ]; then
     failed=1

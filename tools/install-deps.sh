@@ -3,7 +3,7 @@
 # ("play") or to run its tests ("test"). Works as root, or through sudo where it is available.
 set -euo pipefail
 
-build=(g++ cmake make freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libsdl2-dev libsdl2-mixer-dev libx11-dev)
+build=(g++ cmake make pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libsdl2-dev libsdl2-mixer-dev libx11-dev libenet-dev)
 play=(sox pulseaudio-utils)
 test=(libgtest-dev libbenchmark-dev clang xvfb xauth xdotool x11-utils x11-apps imagemagick sox procps gdb)
 # Keys pressed by their place (XTEST) and keyboard layouts switched (setxkbmap).

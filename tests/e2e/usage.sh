@@ -19,6 +19,8 @@ expected() {
     printf '\tfloor\tFloor texture file (raw)\n'
     printf '\t --volume\t\tSound volume (0-100)\n'
     printf '\t -f or --fullscreen\tBoth players in one full-screen window\n'
+    printf '\t --host [port]\t\tHost a game over the network (port 29480)\n'
+    printf '\t --join host[:port]\tJoin a game hosted over the network\n'
 }
 expected "$KABLOR" >expected.txt
 

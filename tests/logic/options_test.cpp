@@ -183,6 +183,16 @@ TEST(CommandLine, ABadValueIsNamedBeforeTheUsage)
         {{"--volume", "-1"}, "\"-1\" for --volume"},
         {{"--Volume", "50%"}, "\"50%\" for --Volume"},
         {{"--volume", "1e2"}, "\"1e2\" for --volume"},
+        {{"--host", "0"}, "\"0\" for --host: the port must be a number from 1 to 65535"},
+        {{"--host", "65536"}, "\"65536\" for --host"},
+        {{"--host", "port"}, "\"port\" for --host"},
+        {{"--join", ""}, "\"\" for --join: it must be a host name or address"},
+        {{"--join", "example.org:"}, "\"example.org:\" for --join"},
+        {{"--join", ":29480"}, "\":29480\" for --join"},
+        {{"--join", "example.org:99999"}, "\"example.org:99999\" for --join"},
+        {{"--join", "example.org:+80"}, "\"example.org:+80\" for --join"},
+        {{"--join", "two words"}, "\"two words\" for --join"},
+        {{"--join", std::string(256, 'h')}, "for --join: it must be a host name or address of at most 255"},
     };
     for (const Case& c : cases) {
         Game game;
@@ -245,7 +255,40 @@ TEST(CommandLine, UsageTextInFull)
               "\t\tBrass\n\t\tCopper\n\t\tCharcoal\n\t\tChocolate\n\t\tGunmetal\n"
               "\tfloor\tFloor texture file (raw)\n"
               "\t --volume\t\tSound volume (0-100)\n"
-              "\t -f or --fullscreen\tBoth players in one full-screen window\n");
+              "\t -f or --fullscreen\tBoth players in one full-screen window\n"
+              "\t --host [port]\t\tHost a game over the network (port 29480)\n"
+              "\t --join host[:port]\tJoin a game hosted over the network\n");
+}
+
+// Network play: --host takes a port only when one follows; --join always takes an address,
+// with a port after a colon if any. Both start the game at once; together they are refused.
+TEST(CommandLine, NetworkPlayChoosesTheRoleAndThePort)
+{
+    struct Case { std::vector<std::string> words; NetRole role; int port; const char* host; };
+    const Case cases[] = {
+        {{}, NetRole::None, DEFAULT_NET_PORT, ""},
+        {{"--host"}, NetRole::Host, DEFAULT_NET_PORT, ""},
+        {{"--host", "-m", "3"}, NetRole::Host, DEFAULT_NET_PORT, ""},
+        {{"--HOST", "31000", "-l", "lime"}, NetRole::Host, 31000, ""},
+        {{"--join", "192.168.1.20"}, NetRole::Join, DEFAULT_NET_PORT, "192.168.1.20"},
+        {{"--join", "den.local:65535"}, NetRole::Join, 65535, "den.local"},
+        {{"--join", std::string(255, 'h') + ":1"}, NetRole::Join, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        Game game;
+        CommandLine line(c.words);
+        ASSERT_EQ(scanOptions(line.argc(), line.argv.data(), game), OptionsResult::Play)
+            << ::testing::PrintToString(c.words);
+        EXPECT_EQ(game.netRole, c.role);
+        EXPECT_EQ(game.netPort, c.port);
+        EXPECT_EQ(std::string(game.joinHost), c.host ? c.host : std::string(255, 'h'));
+        EXPECT_EQ(game.choosesGame, c.role != NetRole::None ? 1 : 0);
+    }
+    Game game;
+    std::string complaint;
+    CommandLine both({"--host", "--join", "a"});
+    EXPECT_EQ(scanOptions(both.argc(), both.argv.data(), game, &complaint), OptionsResult::Usage);
+    EXPECT_EQ(complaint, "Kablor: --host and --join cannot be given together.\n");
 }
 
 TEST(CommandLineDeathTest, UsageEndsTheGameWithStatusZero)

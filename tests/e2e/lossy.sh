@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Over a bad network a round plays to its end and both games agree on the score. The joining
+# game reaches the host through kablor_lossy_relay, a UDP relay of the tests' own on 127.0.0.1
+# that holds every datagram 50 ms (with up to 20 ms more, so some overtake others) and drops
+# 5 percent of them each way, from a fixed seed. (The kernel's netem queue would do the same
+# inside a network namespace, but it is not built into every kernel; the relay needs nothing.)
+# The computer plays the host's bomb (-p 0) and goes for the other detonator, so the round ends
+# in a blast that both games hear; when the host quits, each says the score, and they agree.
+source "$(dirname "$0")/lib/common.sh" "$@"
+
+RELAY="$(dirname "$KABLOR")/kablor_lossy_relay"
+[ -x "$RELAY" ] || fail "no relay at $RELAY"
+PORT=$((30000 + $$ % 400))
+RELAY_PORT=$((PORT + 500))
+EXTRA_PIDS=()
+trap 'status=$?; for p in "${EXTRA_PIDS[@]}"; do kill -TERM "$p" 2>/dev/null; wait "$p" 2>/dev/null; done; (exit $status); e2e_cleanup' EXIT
+
+wait_line() {
+    local deadline=$((SECONDS + $3))
+    until grep -qF -- "$2" "$1"; do
+        [ $SECONDS -ge $deadline ] && fail "no \"$2\" in $(basename "$1") within $3 s: $(tail -n 5 "$1")"
+        sleep 0.2
+    done
+}
+
+"$RELAY" "$RELAY_PORT" "$PORT" 50 20 5 7 2>relay.err &
+EXTRA_PIDS+=($!)
+
+start_game --host "$PORT" -p 0 -m 0 -s 0
+# The host's main loop runs once its window's title says that it waits.
+deadline=$((SECONDS + 60))
+until timeout 5 xdotool search --onlyvisible --name '^Kablor - waiting for a player' >/dev/null 2>&1; do
+    alive "$GAME_PID" || fail "the host ended: $(tail -n 3 game.err)"
+    [ $SECONDS -ge $deadline ] && fail "no host window saying that it waits after 60 s"
+    sleep 0.2
+done
+
+mkdir -p joiner
+printf '#!/bin/bash\nprintf "%%s\\n" "$1" >>"%s"\nexit 0\n' "$WORK/joiner.cues" >joiner/play
+chmod +x joiner/play
+: >joiner.cues
+SDL_AUDIODRIVER=no-device PATH="$WORK/joiner:$PATH" "$KABLOR" --join "127.0.0.1:$RELAY_PORT" >join.out 2>join.err &
+JOIN_PID=$!
+EXTRA_PIDS+=("$JOIN_PID")
+wait_line "$WORK/game.err" "the other player has joined; the game starts." 30
+
+deadline=$((SECONDS + 240))
+until grep -q "ka-boom.aiff" joiner.cues; do
+    [ $SECONDS -ge $deadline ] && fail "no blast reached the joining game within 240 s"
+    alive "$JOIN_PID" || fail "the joining game ended: $(tail -n 3 join.err)"
+    alive "$GAME_PID" || fail "the host ended"
+    sleep 0.5
+done
+grep -q "ka-boom.aiff" "$CUES" || fail "the joining game heard a blast that the host did not play"
+# The walls sink and the next round starts: the points are counted then.
+sleep 6
+grep -q "has left" game.err && fail "the host lost the joining game over the bad network: $(grep 'has left' game.err)"
+
+LEFT_WIN=$(timeout 5 xdotool search --onlyvisible --pid "$GAME_PID" --name '^Kablor' | head -n 1)
+quit_game 10
+deadline=$((SECONDS + 8))
+while alive "$JOIN_PID"; do
+    [ $SECONDS -ge $deadline ] && fail "the joining game still ran 8 s after the host quit"
+    sleep 0.1
+done
+wait "$JOIN_PID"
+rc=$?
+[ "$rc" -eq 0 ] || fail "the joining game ended with status $rc, expected 0"
+host_score=$(grep -o "the score was [0-9]*:[0-9]*" game.err | tail -n 1)
+join_score=$(grep -o "the score was [0-9]*:[0-9]*" join.err | tail -n 1)
+[ -n "$host_score" ] || fail "the host did not say the score"
+[ "$host_score" != "the score was 0:0" ] || fail "nobody scored: $host_score"
+[ "$host_score" = "$join_score" ] || fail "the host says \"$host_score\", the joining game \"$join_score\""
+kill -TERM "${EXTRA_PIDS[0]}" 2>/dev/null
+wait "${EXTRA_PIDS[0]}" 2>/dev/null
+note "$host_score on both sides; $(cat relay.err)"
+exit 0
