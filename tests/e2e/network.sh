@@ -123,11 +123,18 @@ capture "$J1_WIN" j0.png
 black_fraction j0.png
 at_least 0.9 "$FRACTION" || fail "the joining window is black"
 
-# Keys in the joining window walk the right bomb, which the host moves and sends back.
-sleep 0.5
-capture "$J1_WIN" j1.png
-changed j0.png j1.png
-[ "$CHANGED" -lt "$STILL" ] || fail "the joining window changed by $CHANGED pixels with no key held"
+# With no key held the joining window comes to rest once the round's walls have risen (slowly
+# under the sanitizers) and stays still; then keys in it walk the right bomb, which the host
+# moves and sends back.
+deadline=$((SECONDS + 30))
+while :; do
+    sleep 0.5
+    capture "$J1_WIN" j1.png
+    changed j0.png j1.png
+    [ "$CHANGED" -lt "$STILL" ] && break
+    [ $SECONDS -ge $deadline ] && fail "the joining window still changed by $CHANGED pixels in half a second after 30 s with no key held"
+    cp j1.png j0.png
+done
 hold_key "$J1_WIN" Up 1
 sleep 0.4
 capture "$J1_WIN" j2.png
