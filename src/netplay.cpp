@@ -110,6 +110,7 @@ struct Host {
     ENetPeer* player = nullptr;  // the joined player, seated or waiting for the next round
     bool seated = false;         // the player drives the right bomb now
     bool started = false;        // the first player came: the game runs
+    bool heard = false;          // the player's main loop has answered: silence counts from now
     NetReceiver receiver;
     std::uint8_t usePresses = 0;
     std::uint8_t motion = 0;
@@ -279,6 +280,7 @@ void hostLetsIn(ENetPeer* peer, const NetHello& hello)
         return;
     }
     host.player = peer;
+    host.heard = false;
     host.receiver.reset();
     host.usePresses = 0;
     host.motion = 0;
@@ -327,6 +329,7 @@ void hostReads(ENetPeer* peer, const ENetPacket* packet)
     if (!host.receiver.read(packet->data, packet->dataLength, m) || m.kind != NetKind::Input) return;
     // The joining side's main loop runs: from now on 3 seconds of silence mean it is gone.
     enet_peer_timeout(peer, 0, LOST_MILLIS, LOST_MILLIS);
+    host.heard = true;
     host.motion = m.input.motion;
     if (!host.seated) {
         host.usePresses = m.input.usePresses;
@@ -363,6 +366,16 @@ void hostPumps()
     if (host.seated && rightBomb && !rightBomb->robot) {
         // The other player's held walk and turn are the right bomb's.
         rightBomb->motion = static_cast<std::int8_t>(host.motion);
+    }
+    // Nothing heard from the player for 3 seconds (ENet pings a quiet peer twice a second, so a
+    // live one is always heard): gone at once, without waiting for ENet's resends to run out,
+    // which back off with the round trip and may take twice as long.
+    if (host.player && host.heard &&
+        enet_time_get() - host.player->lastReceiveTime >= LOST_MILLIS) {
+        ENetPeer* gone = host.player;
+        hostLoses("the other player has left; the computer plays the right bomb.");
+        gone->data = nullptr;
+        enet_peer_reset(gone);
     }
 }
 
