@@ -15,14 +15,6 @@ RELAY_PORT=$((PORT + 500))
 EXTRA_PIDS=()
 trap 'status=$?; for p in "${EXTRA_PIDS[@]}"; do kill -TERM "$p" 2>/dev/null; wait "$p" 2>/dev/null; done; (exit $status); e2e_cleanup' EXIT
 
-wait_line() {
-    local deadline=$((SECONDS + $3))
-    until grep -qF -- "$2" "$1"; do
-        [ $SECONDS -ge $deadline ] && fail "no \"$2\" in $(basename "$1") within $3 s: $(tail -n 5 "$1")"
-        sleep 0.2
-    done
-}
-
 "$RELAY" "$RELAY_PORT" "$PORT" 50 20 5 7 2>relay.err &
 EXTRA_PIDS+=($!)
 

@@ -63,15 +63,6 @@ new_window() {
     SEEN_WINDOWS="$SEEN_WINDOWS $WIN"
 }
 
-# wait_line FILE TEXT SECONDS: waits for TEXT in FILE.
-wait_line() {
-    local deadline=$((SECONDS + $3))
-    until grep -qF -- "$2" "$1"; do
-        [ $SECONDS -ge $deadline ] && fail "no \"$2\" in $(basename "$1") within $3 s: $(tail -n 5 "$1")"
-        sleep 0.2
-    done
-}
-
 # wait_title WINDOW TEXT: waits for TEXT in the window's title.
 wait_title() {
     local deadline=$((SECONDS + 10))

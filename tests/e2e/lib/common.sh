@@ -115,6 +115,15 @@ e2e_cleanup() {
 trap e2e_cleanup EXIT
 trap 'exit 130' INT TERM
 
+# wait_line FILE TEXT SECONDS: waits for TEXT in FILE.
+wait_line() {
+    local deadline=$((SECONDS + $3))
+    until grep -qF -- "$2" "$1"; do
+        [ $SECONDS -ge $deadline ] && fail "no \"$2\" in $(basename "$1") within $3 s: $(tail -n 5 "$1")"
+        sleep 0.2
+    done
+}
+
 # private_display WIDTHxHEIGHT: starts an X server of its own with a screen of that size (Xvfb
 # picks a free display number) and makes it DISPLAY for what follows; it is stopped at the end,
 # or by stop_private_display.
