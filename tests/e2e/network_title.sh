@@ -62,7 +62,7 @@ timeout 5 xdotool type --delay 30 "0"
 timeout 5 xdotool key Return
 wait_line "$WORK/game.err" "the other player has joined; the game starts." 10
 wait_windows 2 "the host's and the joining game's right one"
-timeout 5 xdotool search --onlyvisible --name '^Kablor' | grep -qx "$JOIN_RIGHT" ||
+timeout 5 xdotool search --onlyvisible --name '^Kablor' | grep -x "$JOIN_RIGHT" >/dev/null ||
     fail "the joining game's window left on the screen is not its right one"
 
 # The right player's view comes to rest with no key held (the round's walls rise first), then
