@@ -7,6 +7,10 @@ source "$(dirname "$0")/lib/common.sh" "$@"
 
 EXPLOSION_WAIT=80   # seconds; a first round between two computer players takes 25 s at the
                     # median, and one in a hundred takes more than 70 s
+# A known maze (KABLOR_SEED): in its first round the left bomb's way to the other detonator is
+# nine rooms long, so the round ends in some seven seconds instead of a random maze's minute at
+# worst. The checks below hold for any maze.
+SEED=262
 SCORE_WAIT=20       # seconds from the explosion to the new round's score
 
 # The score digits are drawn unlit, so their pixels carry exactly the player's colour (the
@@ -21,7 +25,7 @@ digits() {
         fail "could not read the score corner of window $1"
 }
 
-start_game -p 0
+KABLOR_SEED=$SEED start_game -p 0
 find_windows
 started=$SECONDS
 digits "$LEFT_WIN" "$LEFT_DIGITS" left-000.png
@@ -39,11 +43,12 @@ done
 IDLE=5
 booms() { grep -c 'ka-boom.aiff$' "$CUES" || true; }
 
-# await_explosion: plays on until the next "ka-boom.aiff" cue, nudging an idle round along.
+# await_explosion BOOMS_BEFORE: plays on until there are more "ka-boom.aiff" cues than there
+# were when the round started (the known maze's first round may end before the first look),
+# nudging an idle round along.
 await_explosion() {
-    local before round_start=$SECONDS side window key nudged=""
+    local before=$1 round_start=$SECONDS side window key nudged=""
     local -A moved=() still_since=()
-    before=$(booms)
     capture "$LEFT_WIN" watch-left.png
     capture "$RIGHT_WIN" watch-right.png
     while [ "$(booms)" -le "$before" ]; do
@@ -109,13 +114,14 @@ await_score() {
     done
 }
 
+booms_before=0   # the first round starts with the game
 for ROUND in 1 2 3; do
-    booms_before=$(booms)
-    await_explosion
+    await_explosion "$booms_before"
     explosion=$(grep 'ka-boom.aiff$' "$CUES" | head -n 1)
     [ -r "$explosion" ] || fail "the explosion cue \"$explosion\" does not name a readable file"
     await_score "$booms_before"
     [ -z "$SCORED" ] || break
+    booms_before=$(booms)
 done
 [ -n "$SCORED" ] || fail "three rounds in a row ended in a draw"
 

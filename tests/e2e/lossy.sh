@@ -6,6 +6,9 @@
 # inside a network namespace, but it is not built into every kernel; the relay needs nothing.)
 # The computer plays the host's bomb (-p 0) and goes for the other detonator, so the round ends
 # in a blast that both games hear; when the host quits, each says the score, and they agree.
+# The host plays a known maze (KABLOR_SEED) where the left bomb's way to the other detonator is
+# nine rooms long: the round's length is the maze's, not chance's (a random maze's way can be
+# ten times as long).
 source "$(dirname "$0")/lib/common.sh" "$@"
 
 RELAY="$(dirname "$KABLOR")/kablor_lossy_relay"
@@ -18,7 +21,7 @@ trap 'status=$?; for p in "${EXTRA_PIDS[@]}"; do kill -TERM "$p" 2>/dev/null; wa
 "$RELAY" "$RELAY_PORT" "$PORT" 50 20 5 7 2>relay.err &
 EXTRA_PIDS+=($!)
 
-start_game --host "$PORT" -p 0 -m 0 -s 0
+KABLOR_SEED=262 start_game --host "$PORT" -p 0 -m 0 -s 0
 # The host's main loop runs once its window's title says that it waits.
 deadline=$((SECONDS + 60))
 until timeout 5 xdotool search --onlyvisible --name '^Kablor - waiting for a player' >/dev/null 2>&1; do
