@@ -8,9 +8,10 @@ source "$(dirname "$0")/lib/common.sh" "$@"
 EXPLOSION_WAIT=80   # seconds; a first round between two computer players takes 25 s at the
                     # median, and one in a hundred takes more than 70 s
 # A known maze (KABLOR_SEED): in its first round the left bomb's way to the other detonator is
-# nine rooms long, so the round ends in some seven seconds instead of a random maze's minute at
-# worst. The checks below hold for any maze.
-SEED=262
+# 22 rooms long, so the round ends some 15 s after the start instead of a random maze's minute
+# at worst, and not so soon that the score is read at start-up after it changed (checked below).
+# The checks hold for any maze.
+SEED=28
 SCORE_WAIT=20       # seconds from the explosion to the new round's score
 
 # The score digits are drawn unlit, so their pixels carry exactly the player's colour (the
@@ -34,6 +35,9 @@ for side in left right; do
     fraction "$side-000.png" 'r > 0.5'
     at_least "$FRACTION" 0.05 || fail "no score digits in the $side window's corner at start-up ($FRACTION of it)"
 done
+# A score changes only after a blast: with none yet, the digits just read are the start's 000.
+[ "$(grep -c 'ka-boom.aiff$' "$CUES")" -eq 0 ] ||
+    fail "the first round ended before the scores were read at start-up, $((SECONDS - started)) s after the windows showed"
 
 # A computer bomb that walks over its own detonator carries it (it never uses it), and the other
 # one, whose goal is gone, then stands still for the rest of the round; when both have done so
