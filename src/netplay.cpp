@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -418,6 +419,8 @@ struct Joiner {
     ENetPeer* peer = nullptr;
     NetReceiver receiver;
     std::string where;            // HOST:PORT as given
+    enet_uint32 startedAt = 0;    // when it began to reach the host
+    bool welcomed = false;
     bool haveRound = false;
     NetRound pendingRound;        // received before the world existed
     bool worldReady = false;
@@ -694,60 +697,93 @@ void joinerPumps()
     }
 }
 
-void joinerStarts()
+// How far the joining side has come in reaching the host.
+enum class Reach { Waiting, Ready, Failed };
+
+// Begins to reach the host at the settings' address; returns why it cannot, or nothing.
+std::string joinerBegins()
 {
     char hostName[JOIN_HOST_SIZE];
     std::snprintf(hostName, sizeof hostName, "%s", thisGame.joinHost);
     joiner.where = std::string(hostName) + ":" + std::to_string(thisGame.netPort);
     link = enet_host_create(nullptr, 1, CHANNELS, 0, 0);
-    if (!link) quitWith(1, "cannot open a network socket.");
+    if (!link) return "cannot open a network socket.";
     ENetAddress address{};
     address.port = static_cast<enet_uint16>(thisGame.netPort);
-    if (enet_address_set_host(&address, hostName) != 0) {
-        const std::string line = "cannot find the host \"" + std::string(hostName) + "\".";
-        quitWith(1, line.c_str());
-    }
+    if (enet_address_set_host(&address, hostName) != 0)
+        return "cannot find the host \"" + std::string(hostName) + "\".";
     joiner.peer = enet_host_connect(link, &address, CHANNELS, 0);
-    if (!joiner.peer) quitWith(1, "cannot open a network connection.");
+    if (!joiner.peer) return "cannot open a network connection.";
     enet_peer_timeout(joiner.peer, 0, STARTING_MILLIS, STARTING_MILLIS);
+    joiner.startedAt = enet_time_get();
+    return {};
+}
+
+// Reads the host's answers: Ready once the host has let this game in and sent its round, Failed
+// (with `fault` saying why) when it refuses, goes away or nothing answers within 5 seconds of the
+// start. With `block` it waits until one of these; otherwise it reads what has come and says
+// Waiting when that was not enough.
+Reach joinerAwaits(std::string& fault, bool block)
+{
     const std::string noAnswer = "no game answers at " + joiner.where + ".";
-    const enet_uint32 start = enet_time_get();
-    bool welcomed = false;
-    while (!(welcomed && joiner.haveRound)) {
-        const enet_uint32 spent = enet_time_get() - start;
-        if (spent >= ANSWER_MILLIS) quitWith(1, noAnswer.c_str());
+    while (!(joiner.welcomed && joiner.haveRound)) {
+        const enet_uint32 spent = enet_time_get() - joiner.startedAt;
+        if (spent >= ANSWER_MILLIS) {
+            fault = noAnswer;
+            return Reach::Failed;
+        }
         ENetEvent event;
-        if (enet_host_service(link, &event, std::min<enet_uint32>(ANSWER_MILLIS - spent, 50)) <= 0)
+        const enet_uint32 wait = block ? std::min<enet_uint32>(ANSWER_MILLIS - spent, 50) : 0;
+        if (enet_host_service(link, &event, wait) <= 0) {
+            if (!block) return Reach::Waiting;
             continue;
+        }
         if (event.type == ENET_EVENT_TYPE_CONNECT) {
             send(joiner.peer, encodeHello({ourVersion}), RELIABLE);
         } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
-            quitWith(1, noAnswer.c_str());
+            fault = noAnswer;
+            return Reach::Failed;
         } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
             NetMessage m;
             const bool fit = joiner.receiver.read(event.packet->data, event.packet->dataLength, m);
             enet_packet_destroy(event.packet);
             if (!fit) continue;
             if (m.kind == NetKind::Welcome) {
-                welcomed = true;
+                joiner.welcomed = true;
             } else if (m.kind == NetKind::Refuse) {
-                std::string line;
                 if (m.refuse.reason == NetRefusal::GameFull)
-                    line = "the game at " + joiner.where + " is full.";
+                    fault = "the game at " + joiner.where + " is full.";
                 else
-                    line = "the game at " + joiner.where + " speaks network version " +
-                           std::to_string(m.refuse.version) + ", this one " +
-                           std::to_string(ourVersion) + ": both players need the same Kablor.";
-                quitWith(1, line.c_str());
+                    fault = "the game at " + joiner.where + " speaks network version " +
+                            std::to_string(m.refuse.version) + ", this one " +
+                            std::to_string(ourVersion) + ": both players need the same Kablor.";
+                return Reach::Failed;
             } else if (m.kind == NetKind::Round) {
                 joiner.pendingRound = m.round;
                 joiner.haveRound = true;
             }
         }
     }
+    return Reach::Ready;
 }
 
-void hostStarts()
+// The joining side takes over the world: the host's round in place of its own, the presses
+// that belong to the host sent there.
+void joinerPlays()
+{
+    setPressTaker(joinerTakesPress);
+    joiner.worldReady = true;
+    // The world the joining side made for itself gives way to the host's.
+    for (Bomb* bomb : {leftBomb, rightBomb}) homeBomb(bomb);
+    RemoveObjects(maze);
+    enet_peer_timeout(joiner.peer, 0, LOST_MILLIS, LOST_MILLIS);
+    // The joining side draws what it is sent: no fuse of its own burns out, no computer steers.
+    leftBomb->robot = rightBomb->robot = 0;
+    if (joiner.haveRound) joinerTakesRound(joiner.pendingRound);
+}
+
+// Opens the host's port; returns why it cannot, or nothing.
+std::string hostOpens()
 {
     ENetAddress address{};
     address.host = ENET_HOST_ANY;
@@ -755,19 +791,23 @@ void hostStarts()
     errno = 0;
     // Room for the player, one coming back while the old link times out, and one to refuse.
     link = enet_host_create(&address, 4, CHANNELS, 0, 0);
-    if (!link) {
-        const std::string line =
-            errno == EADDRINUSE
-                ? "port " + std::to_string(thisGame.netPort) + " is in use; choose another with --host PORT."
-                : "cannot open port " + std::to_string(thisGame.netPort) + ": " + std::strerror(errno) + ".";
-        quitWith(1, line.c_str());
-    }
+    if (!link)
+        return errno == EADDRINUSE
+                   ? "port " + std::to_string(thisGame.netPort) + " is in use; choose another with --host PORT."
+                   : "cannot open port " + std::to_string(thisGame.netPort) + ": " + std::strerror(errno) + ".";
     // The right bomb is the other player's; the left one this machine's player's, or the
     // computer's with no players (-p 0).
     if (thisGame.players != 0) thisGame.players = 2;
     const std::string where = hostAddress() + ":" + std::to_string(thisGame.netPort);
     status = " - waiting for a player: kablor --join " + where;
     say(("waiting for the other player: kablor --join " + where).c_str());
+    return {};
+}
+
+void hostPlays()
+{
+    setPressTaker(hostTakesPress);
+    setCueWatcher(watchCue);
 }
 
 void closeLink()
@@ -784,41 +824,80 @@ void closeLink()
     enet_deinitialize();
 }
 
+// The network library, opened once; returns why it cannot be, or nothing.
+std::string openNetwork()
+{
+    static bool opened = false;
+    if (!opened) {
+        if (enet_initialize() != 0) return "cannot start the network library.";
+        opened = true;
+        // A test seam: a game that speaks another version of the messages.
+        if (const char* version = std::getenv("KABLOR_NET_VERSION"))
+            ourVersion = static_cast<std::uint16_t>(std::atoi(version));
+        stats.on = std::getenv("KABLOR_NET_STATS") != nullptr;
+        std::atexit(closeLink);
+    }
+    stats.since = enet_time_get();
+    return {};
+}
+
+// A game over the network chosen on the title screen could not start: the title screen says
+// why, and the game goes on as one on this machine.
+void titleStartFails(const std::string& fault)
+{
+    say(fault.c_str());
+    std::string line = fault;
+    line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
+    setTitleMessage(line);
+    if (link) {
+        enet_host_destroy(link);
+        link = nullptr;
+    }
+    joiner = Joiner{};
+    host = Host{};
+    status.clear();
+    thisGame.netRole = NetRole::None;
+}
+
+// The title screen's start of a game over the network: a host opens its port and plays at once,
+// waiting for its player; the joining side begins to reach the host and the title screen stays
+// until runNetwork sees it let in.
+bool startFromTitle()
+{
+    std::string fault = openNetwork();
+    if (fault.empty()) fault = thisGame.netRole == NetRole::Host ? hostOpens() : joinerBegins();
+    if (!fault.empty()) {
+        titleStartFails(fault);
+        return false;
+    }
+    if (thisGame.netRole == NetRole::Host) {
+        hostPlays();
+        setOneViewOnly(true, LEFT_PLAYER);
+        return true;
+    }
+    setTitleMessage("Joining " + joiner.where + " ...");
+    return false;
+}
+
 }  // namespace
 
 void startNetwork()
 {
     if (thisGame.netRole == NetRole::None) return;
-    if (enet_initialize() != 0) {
-        say("cannot start the network library.");
-        std::exit(1);
-    }
-    // A test seam: a game that speaks another version of the messages.
-    if (const char* version = std::getenv("KABLOR_NET_VERSION")) ourVersion = static_cast<std::uint16_t>(std::atoi(version));
-    if (thisGame.netRole == NetRole::Host)
-        hostStarts();
-    else
-        joinerStarts();
-    stats.on = std::getenv("KABLOR_NET_STATS") != nullptr;
-    stats.since = enet_time_get();
-    std::atexit(closeLink);
+    std::string fault = openNetwork();
+    if (fault.empty()) fault = thisGame.netRole == NetRole::Host ? hostOpens() : joinerBegins();
+    if (fault.empty() && thisGame.netRole == NetRole::Join) joinerAwaits(fault, true);
+    if (!fault.empty()) quitWith(1, fault.c_str());
 }
 
 void startNetworkPlay()
 {
-    if (thisGame.netRole == NetRole::Host) {
-        setPressTaker(hostTakesPress);
-        setCueWatcher(watchCue);
-    } else if (thisGame.netRole == NetRole::Join) {
-        setPressTaker(joinerTakesPress);
-        joiner.worldReady = true;
-        // The world the joining side made for itself gives way to the host's.
-        RemoveObjects(maze);
-        enet_peer_timeout(joiner.peer, 0, LOST_MILLIS, LOST_MILLIS);
-        // The joining side draws what it is sent: no fuse of its own burns out, no computer steers.
-        leftBomb->robot = rightBomb->robot = 0;
-        if (joiner.haveRound) joinerTakesRound(joiner.pendingRound);
-    }
+    if (thisGame.netRole == NetRole::Host)
+        hostPlays();
+    else if (thisGame.netRole == NetRole::Join)
+        joinerPlays();
+    else
+        setNetworkStarter(startFromTitle);
 }
 
 bool runNetwork(int, int)
@@ -829,6 +908,19 @@ bool runNetwork(int, int)
         hostPumps();
         return !host.started;
     case NetRole::Join:
+        if (!joiner.worldReady) {
+            // Joining from the title screen: the title stays until the host has let this in.
+            std::string fault;
+            const Reach reach = joinerAwaits(fault, false);
+            if (reach == Reach::Waiting) return false;
+            if (reach == Reach::Failed) {
+                titleStartFails(fault);
+                return false;
+            }
+            joinerPlays();
+            setOneViewOnly(true, RIGHT_PLAYER);
+            playNetworkGame();
+        }
         joinerPumps();
         return true;
     }

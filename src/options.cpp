@@ -89,8 +89,20 @@ bool readPort(const char* word, int& port)
     return readCount(word, 1, 65535, port) && word[0] != '+' && word[0] != '-';
 }
 
-// "HOST" or "HOST:PORT": a host name or IPv4 address that fits the field, no spaces.
-bool readJoin(const char* word, Game& game)
+std::string badValue(const char* value, const char* option, const char* wanted)
+{
+    return std::string("Kablor: bad value \"") + value + "\" for " + option + ": " + wanted + ".\n";
+}
+
+static_assert(DEFAULT_NET_PORT == 29480 && JOIN_HOST_SIZE == 256,
+              "the messages below name these limits");
+
+static_assert(FLOOR_FILE_SIZE == 512 && MAX_ITEMS_OF_A_KIND == 100,
+              "the messages above name these limits");
+
+}  // namespace
+
+bool readJoinAddress(const char* word, Game& game)
 {
     const char* colon = std::strrchr(word, ':');
     const std::size_t length = colon ? static_cast<std::size_t>(colon - word) : std::strlen(word);
@@ -105,19 +117,6 @@ bool readJoin(const char* word, Game& game)
     game.netRole = NetRole::Join;
     return true;
 }
-
-std::string badValue(const char* value, const char* option, const char* wanted)
-{
-    return std::string("Kablor: bad value \"") + value + "\" for " + option + ": " + wanted + ".\n";
-}
-
-static_assert(DEFAULT_NET_PORT == 29480 && JOIN_HOST_SIZE == 256,
-              "the messages below name these limits");
-
-static_assert(FLOOR_FILE_SIZE == 512 && MAX_ITEMS_OF_A_KIND == 100,
-              "the messages above name these limits");
-
-}  // namespace
 
 OptionsResult scanOptions(int argc, char** argv, Game& game, std::string* complaint)
 {
@@ -149,7 +148,7 @@ OptionsResult scanOptions(int argc, char** argv, Game& game, std::string* compla
                 continue;
             }
             if (i + 1 >= argc) return OptionsResult::Usage;
-            if (!readJoin(argv[i + 1], game)) {
+            if (!readJoinAddress(argv[i + 1], game)) {
                 if (complaint)
                     *complaint = badValue(argv[i + 1], argv[i],
                                           "it must be a host name or address of at most 255 "

@@ -75,6 +75,10 @@ extern Game thisGame;
 // What a scan of the command line decided: go on with the settings, or show the usage text.
 enum class OptionsResult { Play, Usage };
 
+// Reads "HOST" or "HOST:PORT" (a host name or IPv4 address that fits `joinHost`, no spaces; a port
+// from 1 to 65535) into `game` as the game to join; false, leaving `game` as it was, otherwise.
+bool readJoinAddress(const char* word, Game& game);
+
 // Scans the words after the program name into `game`. Never ends the process, so it can be
 // tested and fuzzed. A bad value (a count that is not a whole number in its range, an unknown
 // colour word, a file name too long for `floorFile`) asks for the usage text and, given

@@ -13,6 +13,7 @@ namespace {
 
 bool split = false;
 bool oneView = false;  // each machine of a network game shows its own player's view alone
+Player localPlayer = LEFT_PLAYER;  // whose view that is
 
 // Where the left window stood before it covered the screen (when the game placed it itself).
 struct Place {
@@ -145,9 +146,29 @@ void rightDraw()
     drawWindow(RIGHT_PLAYER);
 }
 
-void setOneViewOnly(bool on)
+void setOneViewOnly(bool on, Player local)
 {
+    // The layout is left and taken again around the change, so that full screen goes on with
+    // the window that now shows this machine's view.
+    const bool wasSplit = split;
+    setSplitScreen(false);
     oneView = on;
+    localPlayer = local;
+    const int other = idOf(local == LEFT_PLAYER ? RIGHT_PLAYER : LEFT_PLAYER);
+    if (on && other) {
+        const int current = glutGetWindow();
+        glutSetWindow(other);
+        glutHideWindow();
+        if (current) glutSetWindow(current);
+    }
+    setSplitScreen(wasSplit);
+}
+
+bool windowShown(Player window)
+{
+    if (!idOf(window)) return false;
+    if (oneView) return window == localPlayer;
+    return !(split && window == RIGHT_PLAYER);
 }
 
 bool splitScreen()
@@ -159,8 +180,8 @@ void setSplitScreen(bool on)
 {
     if (on == split) return;
     split = on;
-    // The window that goes full screen: the left one, or a network game's one window.
-    const int shown = oneView && !leftWindow ? rightWindow : leftWindow;
+    // The window that goes full screen: the left one, or the one of a network game's player here.
+    const int shown = oneView ? idOf(localPlayer) : leftWindow;
     if (!shown || (!oneView && !rightWindow)) return;
     const int current = glutGetWindow();
     if (!oneView) {

@@ -27,10 +27,12 @@ std::vector<Pane> panesOf(Player window, int width, int height);
 void leftDraw();
 void rightDraw();
 
-// A game over the network shows one player's view on each machine: full screen (F11, -f) puts
-// that view's window over the whole screen with its view alone, and a host's hidden window for
-// the other player's view stays hidden.
-void setOneViewOnly(bool on);
+// A game over the network shows one player's view on each machine, `local`'s: the other
+// player's window is hidden (a host still draws its view there), and full screen (F11, -f) puts
+// the local view's window over the whole screen with its view alone.
+void setOneViewOnly(bool on, Player local = LEFT_PLAYER);
+// Whether a player's window is on the screen, to be drawn when the game redraws.
+bool windowShown(Player window);
 
 // Whether both views share one full-screen window.
 bool splitScreen();

@@ -43,17 +43,11 @@ const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 // How long Escape waits for the quit jingle before the game ends anyway.
 constexpr int QUIT_SOUND_MILLIS = 3000;
 
-// A host draws the other player's view itself, hidden (networkAfterTick).
-bool rightViewHidden()
-{
-    return thisGame.netRole == NetRole::Host;
-}
-
 void redisplayBoth()
 {
-    for (int window : {leftWindow, rightViewHidden() ? 0 : rightWindow}) {
-        if (window) {
-            glutSetWindow(window);
+    for (Player player : {LEFT_PLAYER, RIGHT_PLAYER}) {
+        if (windowShown(player)) {
+            glutSetWindow(player == LEFT_PLAYER ? leftWindow : rightWindow);
             glutPostRedisplay();
         }
     }
@@ -122,7 +116,8 @@ int kablorMain(int argc, char** argv)
     if (joining) keepDriverLoaded();
 #endif
     init();
-    if (rightViewHidden()) {
+    if (thisGame.netRole == NetRole::Host) {
+        // A host draws the other player's view itself, hidden (networkAfterTick).
         glutHideWindow();
         reshape(400, 300);  // the size it would have: nothing reshapes a window never shown
     }
@@ -134,7 +129,7 @@ int kablorMain(int argc, char** argv)
     warmUp(reshape);
     applySwapIntervals();
     setFullScreenSwitch(toggleSplitScreen);
-    setOneViewOnly(thisGame.netRole != NetRole::None);
+    setOneViewOnly(thisGame.netRole != NetRole::None, joining ? RIGHT_PLAYER : LEFT_PLAYER);
     if (thisGame.fullScreen) setSplitScreen(true);
     installScreenDrawing();
     startScreens(!thisGame.choosesGame);
@@ -214,7 +209,8 @@ void key(unsigned char character, int, int)
         std::exit(0);
     }
     watchKeymap();
-    pressInput(Device::Key, withoutCtrl(character));
+    // An address being typed on the title screen takes the characters before the players' keys.
+    if (!typeOnTitle(character)) pressInput(Device::Key, withoutCtrl(character));
     redisplayBoth();
 }
 

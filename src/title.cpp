@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <iterator>
 
 #include "bomb.h"
@@ -19,8 +20,11 @@ int goal = 0;
 bool asking = false;  // a first Escape while paused asked whether to quit
 int winnerShownAt = 0;
 std::string winnerLine;
+std::string message;
+bool (*networkStarter)() = nullptr;
 
-const char* const modeNames[] = {"Two players", "Against the computer", "Computer against computer"};
+const char* const modeNames[] = {"Two players", "Against the computer", "Computer against computer",
+                                 "Host a game", "Join a game"};
 constexpr int MODE_COUNT = static_cast<int>(std::size(modeNames));
 constexpr int GOAL_COUNT = static_cast<int>(std::size(MATCH_GOALS));
 
@@ -43,11 +47,30 @@ void chooseFromSettings()
     choices.goal = goal;
 }
 
+bool overNetwork()
+{
+    return choices.mode == Mode::HostGame || choices.mode == Mode::JoinGame;
+}
+
+// The next row offered, going `by` (+1 down, -1 up) from `row`.
+int nextRow(int row, int by)
+{
+    do
+        row = wrap(row + by, ROW_COUNT);
+    while (!titleRowShown(row));
+    return row;
+}
+
 void change(int player, int by)
 {
     switch (cursor[player]) {
     case ROW_MODE:
         choices.mode = static_cast<Mode>(wrap(static_cast<int>(choices.mode) + by, MODE_COUNT));
+        // The other player's cursor may stand on a row this way to play does not offer.
+        for (int& row : cursor)
+            if (!titleRowShown(row)) row = ROW_MODE;
+        break;
+    case ROW_ADDRESS:
         break;
     case ROW_COLOR: {
         // The two players never share a colour: the other player's is stepped over.
@@ -76,14 +99,46 @@ void stopBombs()
     forgetHeldInputs();
 }
 
+// A game over the network starts as chosen: hosted here, or joined at the address typed in.
+void startNetworkGame()
+{
+    // Nobody to start it, or a start already under way (joining takes a few seconds at most).
+    if (!networkStarter || thisGame.netRole != NetRole::None) return;
+    if (choices.mode == Mode::JoinGame) {
+        Game asked = thisGame;
+        if (!readJoinAddress(choices.address.c_str(), asked)) {
+            message = choices.address.empty()
+                          ? "Type the address of the game to join."
+                          : "\"" + choices.address + "\" is not an address: HOST or HOST:PORT.";
+            return;
+        }
+        std::memcpy(thisGame.joinHost, asked.joinHost, sizeof thisGame.joinHost);
+        thisGame.netPort = asked.netPort;
+        thisGame.netRole = NetRole::Join;
+    } else {
+        thisGame.players = 2;
+        thisGame.leftColor = *namedColors[choices.color[LEFT_PLAYER]].color;
+        thisGame.rightColor = *namedColors[choices.color[RIGHT_PLAYER]].color;
+        thisGame.leftDifficulty = thisGame.rightDifficulty = choices.difficulty;
+        thisGame.netRole = NetRole::Host;
+    }
+    message.clear();
+    if (networkStarter()) playNetworkGame();
+}
+
 // The game chosen on the title screen starts.
 void startChosenGame()
 {
+    if (overNetwork()) {
+        startNetworkGame();
+        return;
+    }
     thisGame.players = choices.mode == Mode::TwoPlayers ? 2 : choices.mode == Mode::AgainstComputer ? 1 : 0;
     thisGame.leftColor = *namedColors[choices.color[LEFT_PLAYER]].color;
     thisGame.rightColor = *namedColors[choices.color[RIGHT_PLAYER]].color;
     thisGame.leftDifficulty = thisGame.rightDifficulty = choices.difficulty;
     goal = choices.goal;
+    message.clear();
     forgetHeldInputs();
     startMatch();
     lightPads();
@@ -111,8 +166,8 @@ void setPaused(bool paused)
 bool takeTitlePress(int player, Action action)
 {
     switch (action) {
-    case Action::WalkForward: cursor[player] = wrap(cursor[player] - 1, ROW_COUNT); return true;
-    case Action::WalkBackward: cursor[player] = wrap(cursor[player] + 1, ROW_COUNT); return true;
+    case Action::WalkForward: cursor[player] = nextRow(cursor[player], -1); return true;
+    case Action::WalkBackward: cursor[player] = nextRow(cursor[player], +1); return true;
     case Action::TurnLeft: change(player, -1); return true;
     case Action::TurnRight: change(player, +1); return true;
     case Action::Use:
@@ -135,6 +190,8 @@ void startScreens(bool title)
     setPressTaker(takePressFromTable);
     pauseGameClock(false);
     asking = false;
+    message.clear();
+    choices.address.clear();
     if (title)
         showTitle();
     else
@@ -154,6 +211,64 @@ const TitleChoices& titleChoices()
 int titleRow(int player)
 {
     return cursor[player == RIGHT_PLAYER ? RIGHT_PLAYER : LEFT_PLAYER];
+}
+
+bool titleRowShown(int row)
+{
+    switch (row) {
+    case ROW_MODE: return true;
+    case ROW_ADDRESS: return choices.mode == Mode::JoinGame;
+    case ROW_COLOR:
+    case ROW_DIFFICULTY: return choices.mode != Mode::JoinGame;
+    case ROW_GOAL: return !overNetwork();
+    default: return false;
+    }
+}
+
+bool typeOnTitle(unsigned char character)
+{
+    if (current != Screen::Title || !titleRowShown(ROW_ADDRESS)) return false;
+    if (cursor[LEFT_PLAYER] != ROW_ADDRESS && cursor[RIGHT_PLAYER] != ROW_ADDRESS) return false;
+    switch (character) {
+    case '\r':
+    case '\n': startChosenGame(); return true;
+    case '\t':
+        for (int& row : cursor)
+            if (row == ROW_ADDRESS) row = nextRow(row, +1);
+        return true;
+    case '\b':
+    case 127:
+        if (!choices.address.empty()) choices.address.pop_back();
+        return true;
+    default:
+        if (character == 0 || !(std::isalnum(character) || std::strchr(".-_:", character))) return false;
+        if (choices.address.size() < ADDRESS_SIZE) choices.address += static_cast<char>(character);
+        return true;
+    }
+}
+
+void setNetworkStarter(bool (*starter)())
+{
+    networkStarter = starter;
+}
+
+void playNetworkGame()
+{
+    goal = 0;
+    message.clear();
+    forgetHeldInputs();
+    lightPads();
+    current = Screen::Play;
+}
+
+void setTitleMessage(const std::string& line)
+{
+    message = line;
+}
+
+const std::string& titleMessage()
+{
+    return message;
 }
 
 int matchGoal()
@@ -241,6 +356,7 @@ std::string titleRowText(int row, int player)
     player = player == RIGHT_PLAYER ? RIGHT_PLAYER : LEFT_PLAYER;
     switch (row) {
     case ROW_MODE: return std::string("Play: ") + modeNames[static_cast<int>(choices.mode)];
+    case ROW_ADDRESS: return "Address: " + choices.address;
     case ROW_COLOR: return "Your colour: " + colorName(choices.color[player]);
     case ROW_DIFFICULTY: return choices.difficulty == 2 ? "Computer: Hard" : "Computer: Easy";
     case ROW_GOAL:

@@ -95,17 +95,23 @@ void drawTitleText(int player)
     const GLint* vp = flat.viewport;
     const float w = static_cast<float>(vp[2]);
     const float top = static_cast<float>(vp[3]);
+    int shown = 0;
+    for (int row = 0; row < ROW_COUNT; ++row) shown += titleRowShown(row) ? 1 : 0;
     // Dark panels behind the words; the maze shows between them.
     const float left = std::floor(w * 0.12f);
     const float titleHalf = static_cast<float>(textWidth(GLUT_BITMAP_TIMES_ROMAN_24, "KABLOR")) * 0.5f + 12.0f;
+    const float rowsBottom = top - 85.0f - 28.0f * static_cast<float>(shown - 1) - 12.0f;
     box(std::floor(w * 0.5f - titleHalf), top - 50.0f, std::floor(w * 0.5f + titleHalf), top - 14.0f, backdrop);
-    box(left - 12.0f, top - 85.0f - 28.0f * (ROW_COUNT - 1) - 12.0f, w - left + 12.0f, top - 62.0f, backdrop);
+    box(left - 12.0f, rowsBottom, w - left + 12.0f, top - 62.0f, backdrop);
     box(0.0f, 14.0f, w, 60.0f, backdrop);
     centred(GLUT_BITMAP_TIMES_ROMAN_24, vp, top - 40.0f, "KABLOR", chosenText);
+    float y = top - 85.0f;
     for (int row = 0; row < ROW_COUNT; ++row) {
-        const float y = top - 85.0f - 28.0f * row;
+        if (!titleRowShown(row)) continue;
         const bool chosen = titleRow(player) == row;
-        const std::string line = (chosen ? "> " : "   ") + titleRowText(row, player);
+        // The address being typed shows where the next character goes.
+        const std::string line = (chosen ? "> " : "   ") + titleRowText(row, player) +
+                                 (chosen && row == ROW_ADDRESS ? "_" : "");
         text(GLUT_BITMAP_HELVETICA_18, left, y, line, chosen ? chosenText : plainText);
         if (row == ROW_COLOR) {
             const float x = left + static_cast<float>(textWidth(GLUT_BITMAP_HELVETICA_18, line)) + 10.0f;
@@ -114,9 +120,16 @@ void drawTitleText(int player)
             box(x - 1.0f, y - 3.0f, x + 17.0f, y + 15.0f, plainText);
             box(x, y - 2.0f, x + 16.0f, y + 14.0f, swatch);
         }
+        y -= 28.0f;
     }
-    const char* keys = player == LEFT_PLAYER ? "W S choose   A D change   Q starts"
-                                             : "Up Down choose   Left Right change   \\ starts";
+    if (!titleMessage().empty()) {
+        const float x0 = std::floor((w - static_cast<float>(textWidth(GLUT_BITMAP_HELVETICA_12, titleMessage()))) * 0.5f);
+        box(x0 - 8.0f, 64.0f, w - x0 + 8.0f, 84.0f, backdrop);
+        centred(GLUT_BITMAP_HELVETICA_12, vp, 70.0f, titleMessage(), chosenText);
+    }
+    const char* keys = titleRow(player) == ROW_ADDRESS ? "Type the address   Return joins   Tab moves on"
+                       : player == LEFT_PLAYER         ? "W S choose   A D change   Q starts"
+                                                       : "Up Down choose   Left Right change   \\ starts";
     centred(GLUT_BITMAP_HELVETICA_12, vp, 44.0f, keys, plainText);
     centred(GLUT_BITMAP_HELVETICA_12, vp, 26.0f, "Pad: stick, South starts   Escape quits", plainText);
 }

@@ -56,6 +56,7 @@ protected:
     {
         startScreens(false);
         setPressTaker(nullptr);
+        setNetworkStarter(nullptr);
         forgetHeldInputs();
         for (Bomb** bomb : {&leftBomb, &rightBomb}) {
             resetAI(*bomb);
@@ -152,7 +153,8 @@ TEST_F(Screens, EachWayToPlayStartsItsGame)
         int players;
         int leftRobot, rightRobot;
     };
-    const Case cases[] = {{0, 2, 0, 0}, {1, 1, 0, 1}, {2, 0, 1, 1}, {3, 2, 0, 0}, {-1, 0, 1, 1}};
+    // Past the two ways to play over the network, the first row comes round again.
+    const Case cases[] = {{0, 2, 0, 0}, {1, 1, 0, 1}, {2, 0, 1, 1}, {5, 2, 0, 0}, {-3, 0, 1, 1}};
     for (const Case& c : cases) {
         thisGame.players = 2;  // the title offers the game last played first
         startScreens(true);
@@ -367,6 +369,173 @@ TEST_F(Screens, EndlessPlayNeverEnds)
     run(400);
     EXPECT_EQ(lScore, 100);
     EXPECT_EQ(screen(), Screen::Play);
+}
+
+// The network side's start, as the title screen calls it: records the settings it was called
+// with and answers as told.
+struct Starter {
+    static inline int calls = 0;
+    static inline Game seen;
+    static inline bool playsAtOnce = false;
+    static inline std::string fault;  // set: the start fails and says this
+    static bool start()
+    {
+        calls++;
+        seen = thisGame;
+        if (fault.empty()) return playsAtOnce;
+        thisGame.netRole = NetRole::None;
+        setTitleMessage(fault);
+        return false;
+    }
+    static void reset(bool atOnce, std::string failure = {})
+    {
+        calls = 0;
+        playsAtOnce = atOnce;
+        fault = std::move(failure);
+        setNetworkStarter(start);
+    }
+};
+
+// A key of the keyboard as the game takes it: typed into an address where one is being typed,
+// a player's key otherwise.
+void key(unsigned char character)
+{
+    if (!typeOnTitle(character)) {
+        pressInput(Device::Key, character);
+        releaseInput(Device::Key, character);
+    }
+}
+
+std::vector<int> shownRows()
+{
+    std::vector<int> rows;
+    for (int row = 0; row < ROW_COUNT; ++row)
+        if (titleRowShown(row)) rows.push_back(row);
+    return rows;
+}
+
+TEST_F(Screens, EachWayToPlayOffersItsRows)
+{
+    startScreens(true);
+    tap(SPECIAL_DOWN, Device::SpecialKey);
+    tap(SPECIAL_DOWN, Device::SpecialKey);
+    tap(SPECIAL_DOWN, Device::SpecialKey);  // the right player's cursor on the goal
+    ASSERT_EQ(titleRow(RIGHT_PLAYER), ROW_GOAL) << "the address is not offered for local play";
+    const std::vector<int> local = {ROW_MODE, ROW_COLOR, ROW_DIFFICULTY, ROW_GOAL};
+    EXPECT_EQ(shownRows(), local);
+
+    tap('d');
+    tap('d');
+    tap('d');  // the left player: host a game
+    EXPECT_EQ(titleRowText(ROW_MODE, LEFT_PLAYER), "Play: Host a game");
+    const std::vector<int> hosting = {ROW_MODE, ROW_COLOR, ROW_DIFFICULTY};
+    EXPECT_EQ(shownRows(), hosting) << "a hosted game plays on without end";
+    EXPECT_EQ(titleRow(RIGHT_PLAYER), ROW_MODE) << "the other cursor leaves a row no longer offered";
+
+    tap('d');
+    EXPECT_EQ(titleRowText(ROW_MODE, LEFT_PLAYER), "Play: Join a game");
+    const std::vector<int> joining = {ROW_MODE, ROW_ADDRESS};
+    EXPECT_EQ(shownRows(), joining) << "a joined game takes the host's settings";
+    key('s');
+    key('\t');
+    EXPECT_EQ(titleRow(LEFT_PLAYER), ROW_MODE) << "Tab moves on from the address, round to the top";
+    key('s');
+    key('s');
+    EXPECT_EQ(titleRow(LEFT_PLAYER), ROW_ADDRESS) << "s is typed into the address, not a move";
+    EXPECT_EQ(titleRowText(ROW_ADDRESS, LEFT_PLAYER), "Address: s");
+}
+
+TEST_F(Screens, AnAddressTypedInJoinsTheGameThere)
+{
+    Starter::reset(false);
+    startScreens(true);
+    tap('a');  // back round to the last way to play: joining
+    tap('s');
+    ASSERT_EQ(titleRow(LEFT_PLAYER), ROW_ADDRESS);
+
+    // Return with nothing typed, or with what is not an address, stays on the title and says why.
+    struct Case {
+        const char* typed;
+        const char* says;
+    };
+    const Case bad[] = {
+        {"", "Type the address of the game to join."},
+        {"host:99999", "\"host:99999\" is not an address: HOST or HOST:PORT."},
+        {"host:", "\"host:\" is not an address: HOST or HOST:PORT."},
+        {":80", "\":80\" is not an address: HOST or HOST:PORT."},
+    };
+    for (const Case& c : bad) {
+        for (const char* t = c.typed; *t; ++t) EXPECT_TRUE(typeOnTitle(static_cast<unsigned char>(*t))) << *t;
+        EXPECT_TRUE(typeOnTitle('\r'));
+        EXPECT_EQ(screen(), Screen::Title) << c.typed;
+        EXPECT_EQ(titleMessage(), c.says);
+        EXPECT_EQ(Starter::calls, 0) << c.typed;
+        while (!titleChoices().address.empty()) typeOnTitle('\b');
+    }
+
+    // Only what an address holds is typed; other keys stay the players'.
+    for (unsigned char c : {' ', '/', '\\', '@', '\0'}) EXPECT_FALSE(typeOnTitle(c)) << c;
+    const std::string longest(ADDRESS_SIZE + 5, 'x');
+    for (char c : longest) typeOnTitle(static_cast<unsigned char>(c));
+    EXPECT_EQ(titleChoices().address.size(), ADDRESS_SIZE) << "the field stops at its size";
+    for (std::size_t i = 0; i < ADDRESS_SIZE + 1; ++i) typeOnTitle(127);
+    EXPECT_TRUE(titleChoices().address.empty()) << "Delete empties it, one more does no harm";
+
+    for (char c : std::string("Game-Box.local:29500")) typeOnTitle(static_cast<unsigned char>(c));
+    typeOnTitle('\r');
+    ASSERT_EQ(Starter::calls, 1);
+    EXPECT_EQ(Starter::seen.netRole, NetRole::Join);
+    EXPECT_STREQ(Starter::seen.joinHost, "Game-Box.local");
+    EXPECT_EQ(Starter::seen.netPort, 29500);
+    EXPECT_EQ(screen(), Screen::Title) << "the title stays while the host is reached";
+    key('\\');
+    EXPECT_EQ(Starter::calls, 1) << "no second start while one is under way";
+
+    playNetworkGame();
+    EXPECT_EQ(screen(), Screen::Play);
+    EXPECT_EQ(matchGoal(), 0);
+    EXPECT_TRUE(titleMessage().empty());
+}
+
+TEST_F(Screens, HostingStartsAtOnceOrSaysWhyNot)
+{
+    for (const std::string fault : {"Port 29480 is in use; choose another with --host PORT.", ""}) {
+        Starter::reset(true, fault);
+        thisGame.players = 1;
+        thisGame.leftColor = CARDINAL;
+        thisGame.netRole = NetRole::None;
+        startScreens(true);
+        tap('s');
+        tap('s');
+        tap('s');
+        tap('d');  // the left player: a goal of 3 for local play
+        tap('w');
+        tap('w');
+        tap('w');
+        tap('d');
+        tap('d');  // against the computer -> host a game
+        tap('s');
+        tap('d');  // the left player's colour: cardinal -> lime
+        tap('q');
+        ASSERT_EQ(Starter::calls, 1);
+        EXPECT_EQ(Starter::seen.netRole, NetRole::Host);
+        EXPECT_EQ(Starter::seen.players, 2) << "the right bomb is the other player's";
+        EXPECT_EQ(Starter::seen.leftColor, LIME);
+        if (!fault.empty()) {
+            EXPECT_EQ(screen(), Screen::Title);
+            EXPECT_EQ(titleMessage(), fault);
+            tap('w');
+            tap('a');
+            tap('a');  // back to against the computer, which starts here
+            tap('q');
+            EXPECT_EQ(screen(), Screen::Play);
+            EXPECT_EQ(matchGoal(), 3);
+            EXPECT_TRUE(titleMessage().empty());
+            continue;
+        }
+        EXPECT_EQ(screen(), Screen::Play) << "a host waits for its player in play";
+        EXPECT_EQ(matchGoal(), 0) << "a hosted game plays on without end";
+    }
 }
 
 }  // namespace

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Network play chosen on the title screen, two games under one X server: one game hosts ("Play:
+# Host a game", its port the default 29480) and shows one window that waits; the other chooses
+# "Join a game" and has the address typed in. Typed at a port where nothing answers, the joining
+# game stays on its title screen and says why; typed right, it is let in, its left window goes
+# away and its right one shows the right player's view, walked by its keys through the host.
+# When the host quits, the joining game says so and ends with status 0.
+source "$(dirname "$0")/lib/common.sh" "$@"
+
+MOVED=8000
+PORT=29480
+JOIN_PID=""
+trap 'status=$?; [ -n "$JOIN_PID" ] && kill -KILL "$JOIN_PID" 2>/dev/null; (exit $status); e2e_cleanup' EXIT
+
+# visible_windows: how many windows titled Kablor... are on the screen, the two games' together
+# (the windows carry no process id).
+visible_windows() {
+    timeout 5 xdotool search --onlyvisible --name '^Kablor' 2>/dev/null | grep -c .
+}
+
+# ---- The host: Two players -> (back round) Join a game -> Host a game, started with q.
+start_game
+find_windows
+HOST_LEFT=$LEFT_WIN
+tap_key "$HOST_LEFT" a
+tap_key "$HOST_LEFT" a
+tap_key "$HOST_LEFT" q
+wait_line "$WORK/game.err" "waiting for the other player: kablor --join" 10
+deadline=$((SECONDS + 10))
+until [ "$(visible_windows)" -eq 1 ]; do
+    [ $SECONDS -ge $deadline ] && fail "the hosting game shows $(visible_windows) windows, expected 1"
+    sleep 0.2
+done
+
+# ---- The joining game, from its own title screen.
+SDL_AUDIODRIVER=no-device PATH="$STUB:$PATH" "$KABLOR" >"$WORK/join.out" 2>"$WORK/join.err" &
+JOIN_PID=$!
+# Its two windows are the ones titled "Kablor" alone: the host's says that it waits.
+GAME_PID=$JOIN_PID find_windows
+JOIN_LEFT=$LEFT_WIN
+JOIN_RIGHT=$RIGHT_WIN
+LEFT_WIN=$HOST_LEFT  # quit_game's Escape goes to the host
+tap_key "$JOIN_LEFT" a        # Two players -> Join a game
+tap_key "$JOIN_LEFT" s        # down to the address
+focus "$JOIN_LEFT"
+timeout 5 xdotool type --delay 30 "127.0.0.1:$((PORT + 1))" || fail "xdotool type failed"
+timeout 5 xdotool key Return
+wait_line "$WORK/join.err" "no game answers at 127.0.0.1:$((PORT + 1))." 8
+alive "$JOIN_PID" || fail "the joining game ended when nothing answered; it should stay on its title screen"
+n=$(visible_windows)
+[ "$n" -eq 3 ] || fail "the joining game left its title screen though nothing answered ($n windows in all)"
+
+# Mend the port (the last character typed) and join.
+focus "$JOIN_LEFT"
+timeout 5 xdotool key BackSpace
+timeout 5 xdotool type --delay 30 "0"
+timeout 5 xdotool key Return
+wait_line "$WORK/game.err" "the other player has joined; the game starts." 10
+deadline=$((SECONDS + 10))
+until [ "$(visible_windows)" -eq 2 ]; do
+    [ $SECONDS -ge $deadline ] && fail "$(visible_windows) windows in all, expected the host's and the joining game's right one"
+    sleep 0.2
+done
+timeout 5 xdotool search --onlyvisible --name '^Kablor' | grep -qx "$JOIN_RIGHT" ||
+    fail "the joining game's window left on the screen is not its right one"
+
+# The right player's view comes to rest with no key held (the round's walls rise first), then
+# walks with the right player's keys: the host moves the bomb and sends it back.
+deadline=$((SECONDS + 30))
+while :; do
+    capture "$JOIN_RIGHT" "$WORK/rest-a.png"
+    sleep 1
+    capture "$JOIN_RIGHT" "$WORK/rest-b.png"
+    changed "$WORK/rest-a.png" "$WORK/rest-b.png"
+    [ "$CHANGED" -lt 1500 ] && break
+    [ $SECONDS -ge $deadline ] && fail "the joining window never came to rest ($CHANGED pixels changed)"
+done
+hold_key "$JOIN_RIGHT" Up 1.5
+sleep 0.3
+capture "$JOIN_RIGHT" "$WORK/walked.png"
+changed "$WORK/rest-b.png" "$WORK/walked.png"
+at_least "$CHANGED" "$MOVED" || fail "Up in the joining window did not walk the right bomb ($CHANGED pixels changed)"
+
+# The host quits: the joining game says so and ends with status 0.
+quit_game 20
+wait_line "$WORK/join.err" "the host has left the game." 10
+deadline=$((SECONDS + 20))
+while alive "$JOIN_PID"; do
+    [ $SECONDS -ge $deadline ] && fail "the joining game still ran 20 s after the host left"
+    sleep 0.1
+done
+wait "$JOIN_PID"
+rc=$?
+JOIN_PID=""
+[ "$rc" -eq 0 ] || fail "the joining game ended with status $rc after the host left, expected 0"
+if grep -q -e 'ERROR: AddressSanitizer' -e 'ERROR: LeakSanitizer' -e 'runtime error' "$WORK/join.err"; then
+    fail "the joining game reported a sanitizer error"
+fi
+exit 0
