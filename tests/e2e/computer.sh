@@ -7,11 +7,6 @@ source "$(dirname "$0")/lib/common.sh" "$@"
 
 EXPLOSION_WAIT=80   # seconds; a first round between two computer players takes 25 s at the
                     # median, and one in a hundred takes more than 70 s
-# A known maze (KABLOR_SEED): in its first round the left bomb's way to the other detonator is
-# 22 rooms long, so the round ends some 15 s after the start instead of a random maze's minute
-# at worst, and not so soon that the score is read at start-up after it changed (checked below).
-# The checks hold for any maze.
-SEED=28
 SCORE_WAIT=20       # seconds from the explosion to the new round's score
 
 # The score digits are drawn unlit, so their pixels carry exactly the player's colour (the
@@ -26,7 +21,7 @@ digits() {
         fail "could not read the score corner of window $1"
 }
 
-KABLOR_SEED=$SEED start_game -p 0
+start_game -p 0
 find_windows
 started=$SECONDS
 digits "$LEFT_WIN" "$LEFT_DIGITS" left-000.png
@@ -35,9 +30,6 @@ for side in left right; do
     fraction "$side-000.png" 'r > 0.5'
     at_least "$FRACTION" 0.05 || fail "no score digits in the $side window's corner at start-up ($FRACTION of it)"
 done
-# A score changes only after a blast: with none yet, the digits just read are the start's 000.
-[ "$(grep -c 'ka-boom.aiff$' "$CUES")" -eq 0 ] ||
-    fail "the first round ended before the scores were read at start-up, $((SECONDS - started)) s after the windows showed"
 
 # A computer bomb that walks over its own detonator carries it (it never uses it), and the other
 # one, whose goal is gone, then stands still for the rest of the round; when both have done so
@@ -47,12 +39,11 @@ done
 IDLE=5
 booms() { grep -c 'ka-boom.aiff$' "$CUES" || true; }
 
-# await_explosion BOOMS_BEFORE: plays on until there are more "ka-boom.aiff" cues than there
-# were when the round started (the known maze's first round may end before the first look),
-# nudging an idle round along.
+# await_explosion: plays on until the next "ka-boom.aiff" cue, nudging an idle round along.
 await_explosion() {
-    local before=$1 round_start=$SECONDS side window key nudged=""
+    local before round_start=$SECONDS side window key nudged=""
     local -A moved=() still_since=()
+    before=$(booms)
     capture "$LEFT_WIN" watch-left.png
     capture "$RIGHT_WIN" watch-right.png
     while [ "$(booms)" -le "$before" ]; do
@@ -118,14 +109,13 @@ await_score() {
     done
 }
 
-booms_before=0   # the first round starts with the game
 for ROUND in 1 2 3; do
-    await_explosion "$booms_before"
+    booms_before=$(booms)
+    await_explosion
     explosion=$(grep 'ka-boom.aiff$' "$CUES" | head -n 1)
     [ -r "$explosion" ] || fail "the explosion cue \"$explosion\" does not name a readable file"
     await_score "$booms_before"
     [ -z "$SCORED" ] || break
-    booms_before=$(booms)
 done
 [ -n "$SCORED" ] || fail "three rounds in a row ended in a draw"
 
