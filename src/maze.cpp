@@ -1,5 +1,6 @@
 #include "maze.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,13 +14,35 @@
 #include "random.h"
 #include "scissors.h"
 
+namespace {
+
+// The seed of the first maze: the time, so that every game starts in a new maze, unless
+// KABLOR_SEED gives one (0 to 4294967295). The end-to-end tests use it to play a known maze
+// whose first round ends soon; one that is not such a number is said and left unused.
+unsigned int firstMazeSeed()
+{
+    const char* given = std::getenv("KABLOR_SEED");
+    if (given && *given) {
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long long value = std::strtoull(given, &end, 10);
+        if (*given >= '0' && *given <= '9' && *end == '\0' && errno == 0 && value <= 0xffffffffULL)
+            return static_cast<unsigned int>(value);
+        std::fprintf(stderr, "Kablor: KABLOR_SEED must be a number from 0 to 4294967295, not \"%.40s\"; "
+                             "the maze is chosen at random.\n", given);
+    }
+    return static_cast<unsigned int>(std::time(nullptr));
+}
+
+}  // namespace
+
 Maze* CreateMaze(int sizeX, int sizeY, float hallWidth)
 {
     if (!(static_cast<double>(hallWidth) > 2.0)) {
         std::printf("Hey! I need more hall width, no maze created!");
         return nullptr;
     }
-    gameSrand(static_cast<unsigned int>(std::time(nullptr)));
+    gameSrand(firstMazeSeed());
     if (sizeX <= 0 || sizeY <= 0) return nullptr;
 
     Maze* maze = new (std::nothrow) Maze;

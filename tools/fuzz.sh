@@ -23,8 +23,11 @@ build=$root/build-fuzz
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKABLOR_FUZZ=ON -DKABLOR_SANITIZE=ON -DKABLOR_TESTS=OFF >/dev/null
-# One job: the machine is shared.
-cmake --build "$build" -j1 --target "${targets[@]}"
+# One job by default, for a machine that is shared; FUZZ_JOBS=N builds with N (CI, which has the
+# machine to itself, uses every core).
+jobs=${FUZZ_JOBS:-1}
+case $jobs in ''|0|*[!0-9]*) echo "fuzz.sh: FUZZ_JOBS must be a number of jobs, not \"$jobs\"" >&2; exit 2 ;; esac
+cmake --build "$build" -j"$jobs" --target "${targets[@]}"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kablor-fuzz.XXXXXX")
 trap 'rm -rf "$work"' EXIT

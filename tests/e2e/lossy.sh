@@ -6,6 +6,9 @@
 # inside a network namespace, but it is not built into every kernel; the relay needs nothing.)
 # The computer plays the host's bomb (-p 0) and goes for the other detonator, so the round ends
 # in a blast that both games hear; when the host quits, each says the score, and they agree.
+# The host plays a known maze (KABLOR_SEED) where the left bomb's way to the other detonator is
+# nine rooms long: the round's length is the maze's, not chance's (a random maze's way can be
+# ten times as long).
 source "$(dirname "$0")/lib/common.sh" "$@"
 
 RELAY="$(dirname "$KABLOR")/kablor_lossy_relay"
@@ -18,10 +21,10 @@ trap 'status=$?; for p in "${EXTRA_PIDS[@]}"; do kill -TERM "$p" 2>/dev/null; wa
 "$RELAY" "$RELAY_PORT" "$PORT" 50 20 5 7 2>relay.err &
 EXTRA_PIDS+=($!)
 
-start_game --host "$PORT" -p 0 -m 0 -s 0
+KABLOR_SEED=262 start_game --host "$PORT" -p 0 -m 0 -s 0
 # The host's main loop runs once its window's title says that it waits.
 deadline=$((SECONDS + 60))
-until timeout 5 xdotool search --onlyvisible --name '^Kablor - waiting for a player' >/dev/null 2>&1; do
+until HOST_WIN=$(timeout 5 xdotool search --onlyvisible --name '^Kablor - waiting for a player' 2>/dev/null); do
     alive "$GAME_PID" || fail "the host ended: $(tail -n 3 game.err)"
     [ $SECONDS -ge $deadline ] && fail "no host window saying that it waits after 60 s"
     sleep 0.2
@@ -44,11 +47,45 @@ until grep -q "ka-boom.aiff" joiner.cues; do
     sleep 0.5
 done
 grep -q "ka-boom.aiff" "$CUES" || fail "the joining game heard a blast that the host did not play"
-# The walls sink and the next round starts: the points are counted then.
-sleep 6
+# The explosion runs for seconds; then the walls sink and the next round starts, and the points
+# are counted: the host's score in its window's top left corner changes from 000, and stays
+# changed (not an item passing by). The digits are drawn unlit in the left player's colour
+# (cardinal, 0.7 0 0), so a mask of that colour holds the digits alone. The joining game's
+# window lies over the host's at the same place: the host's is raised before each look, and a
+# look counts only once the digits show.
+LEFT_WIN=$HOST_WIN  # quit_game's Escape goes here
+score_mask() {
+    local deadline=$((SECONDS + 10))
+    while :; do
+        timeout 5 xdotool windowraise "$HOST_WIN" || fail "could not raise the host window"
+        capture "$HOST_WIN" corner-full.png
+        convert corner-full.png -crop 50x30+10+5 +repage \
+            -fx '(abs(r - 0.698) < 0.02 && g < 0.02 && b < 0.02) ? 1 : 0' "png:$1" ||
+            fail "could not read the score corner of the host window"
+        fraction "$1" 'r > 0.5'
+        at_least "$FRACTION" 0.05 && return
+        [ $SECONDS -ge $deadline ] && fail "no score digits in the host window's corner for 10 s ($FRACTION of it)"
+        sleep 0.2
+    done
+}
+score_mask score-blast.png
+deadline=$((SECONDS + 60))
+seen=""
+while :; do
+    alive "$GAME_PID" || fail "the host ended after the blast"
+    score_mask score-now.png
+    changed score-blast.png score-now.png 50%
+    if [ "$CHANGED" -gt 20 ]; then
+        [ -n "$seen" ] && break
+        seen=1
+    else
+        seen=""
+    fi
+    [ $SECONDS -ge $deadline ] && fail "the host's score did not change within 60 s of the blast"
+    sleep 0.3
+done
 grep -q "has left" game.err && fail "the host lost the joining game over the bad network: $(grep 'has left' game.err)"
 
-LEFT_WIN=$(timeout 5 xdotool search --onlyvisible --pid "$GAME_PID" --name '^Kablor' | head -n 1)
 quit_game 10
 deadline=$((SECONDS + 8))
 while alive "$JOIN_PID"; do

@@ -6,7 +6,9 @@
 # answers end with status 1 and a line saying why. The joining game killed mid-round leaves the
 # host playing with the computer on the right bomb; a new joining game is let in and takes the
 # bomb at the next round, hears the blast that ends it and sees the score; when the host quits,
-# the joining game says so and ends with status 0.
+# the joining game says so and ends with status 0. The host plays a known maze (KABLOR_SEED)
+# where the right bomb's way to the left detonator is twelve rooms long, so the round ends soon
+# once the computer has the bomb.
 source "$(dirname "$0")/lib/common.sh" "$@"
 
 MOVED=8000
@@ -85,7 +87,7 @@ exits_with() {
 }
 
 # ---- The host waits; the joining game comes in and plays the right bomb.
-start_game --host "$PORT" -m 0 -s 0
+KABLOR_SEED=112 start_game --host "$PORT" -m 0 -s 0
 wait_line "$WORK/game.err" "waiting for the other player: kablor --join" 20
 # Its main loop runs once its window's title says that it waits; its second window, for the
 # other player's view, is hidden by then: one window shows.

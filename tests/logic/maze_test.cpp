@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <queue>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bomb.h"
 #include "detonator.h"
@@ -156,6 +159,41 @@ TEST(MazeCreation, RefusesNarrowHallsAndEmptySizes)
     EXPECT_EQ(m->count, 4) << "the first round's items are laid out";
     RemoveObjects(m);
     DeleteMaze(m);
+}
+
+// KABLOR_SEED names the first maze: the same number gives the same maze, another number another
+// one; a value that is not a number from 0 to 4294967295 is said on standard error and the maze
+// is made all the same.
+TEST(MazeCreation, SeedFromTheEnvironment)
+{
+    struct Unset {
+        ~Unset() { unsetenv("KABLOR_SEED"); }
+    } unset;
+    auto roomsFor = [](const char* seed) {
+        setenv("KABLOR_SEED", seed, 1);
+        ::testing::internal::CaptureStderr();
+        Maze* m = CreateMaze(16, 16, 12.5f);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(m, nullptr);
+        std::vector<int> rooms;
+        if (m) {
+            rooms.assign(m->rooms.begin(), m->rooms.end());
+            RemoveObjects(m);
+            DeleteMaze(m);
+        }
+        return std::make_pair(rooms, said);
+    };
+    const auto first = roomsFor("262");
+    EXPECT_EQ(first.second, "");
+    EXPECT_EQ(roomsFor("262").first, first.first) << "the same seed, the same maze";
+    EXPECT_NE(roomsFor("263").first, first.first);
+    EXPECT_EQ(roomsFor("4294967295").second, "");
+    for (const char* bad : {"12x", "-1", "+5", " 7", "4294967296", "99999999999999999999999", "maze"}) {
+        const auto made = roomsFor(bad);
+        EXPECT_EQ(made.first.size(), 256u) << bad;
+        EXPECT_NE(made.second.find("KABLOR_SEED must be a number from 0 to 4294967295"),
+                  std::string::npos) << bad << ": " << made.second;
+    }
 }
 
 // KeepDistance on room (1, 1) of a 3 x 3 maze, with the game's bomb radius of 1.8. The free
