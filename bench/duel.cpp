@@ -198,6 +198,18 @@ int main(int argc, char** argv)
                         "%.1f apart\n",
                         leftBomb->x, leftBomb->z, rightBomb->x, rightBomb->z,
                         std::hypot(leftBomb->x - rightBomb->x, leftBomb->z - rightBomb->z));
+            for (const Bomb* bomb : {leftBomb, rightBomb}) {
+                std::printf("the %s bomb %s, its goal %s, %s%s, fuse %.1f%s\n",
+                            bomb == leftBomb ? "left" : "right",
+                            bomb->motion ? "walks" : "stands",
+                            FindGoal(maze, bomb) ? "lies in the maze" : "is gone",
+                            bomb->leftHand ? "carrying its detonator" : "no detonator",
+                            bomb->rightHand ? " and a match" : "", bomb->fuse,
+                            bomb->burning ? " burning" : "");
+            }
+            int matches = 0;
+            for (const Object* o = maze->head; o; o = o->next) matches += o->type == MATCH;
+            std::printf("%d match%s in the maze\n", matches, matches == 1 ? "" : "es");
             break;
         }
         // Let the walls rise before the next round starts.

@@ -123,16 +123,12 @@ void walkRobotForward(const Maze*, PathNode** walk, PathNode** route, int direct
     }
 }
 
-PathNode* BombAISearch(Maze* maze, Bomb* bomb)
-{
-    const Object* goal = FindGoal(maze, bomb);
-    if (!goal) {
-        std::fputs("AI not available for this game type.\n", stderr);
-        std::exit(1);
-    }
-    const double gx = goal->x;
-    const double gz = goal->z;
+namespace {
 
+// The wall follower's walk from the bomb's room to the room of the point (gx, gz): on hard the
+// direct path, on easy the whole walk; either way ending with the point's room once more.
+PathNode* searchTowards(const Maze* maze, const Bomb* bomb, double gx, double gz)
+{
     PathNode* walk = nullptr;
     PathNode* route = nullptr;
     const int startX = static_cast<int>(bomb->x / ROOM_SIZE);
@@ -167,6 +163,18 @@ PathNode* BombAISearch(Maze* maze, Bomb* bomb)
     return result;
 }
 
+}  // namespace
+
+PathNode* BombAISearch(Maze* maze, Bomb* bomb)
+{
+    const Object* goal = FindGoal(maze, bomb);
+    if (!goal) {
+        std::fputs("AI not available for this game type.\n", stderr);
+        std::exit(1);
+    }
+    return searchTowards(maze, bomb, goal->x, goal->z);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Computer opponent: route following
 
@@ -177,9 +185,9 @@ float headingTowards(float dx, float dz)
     return static_cast<float>(std::atan2(static_cast<double>(dx), static_cast<double>(dz)) * 180 / PI);
 }
 
-}  // namespace
-
-void moveAI(Bomb* bomb, Maze* maze)
+// Aims the bomb at the centre of its waypoint's room, taking the next node as the waypoint once
+// the bomb is inside that room, and walks on. The route must not be empty.
+void followRoute(Bomb* bomb)
 {
     float tx = bomb->x;
     float tz = bomb->z;
@@ -188,17 +196,102 @@ void moveAI(Bomb* bomb, Maze* maze)
         tz = static_cast<float>((bomb->waypoint->y + 0.5) * ROOM_SIZE);
     };
     if (bomb->waypoint) aimAtWaypoint();
+    if (std::fabs(static_cast<double>(bomb->x - tx)) < 6.25 &&
+        std::fabs(static_cast<double>(bomb->z - tz)) < 6.25) {
+        delete bomb->waypoint;
+        bomb->waypoint = removeNodeFromFront(&bomb->path);
+        aimAtWaypoint();
+    }
+    bomb->heading = headingTowards(tx - bomb->x, tz - bomb->z);
+    stopTurn(bomb);
+    startWalk(bomb, MOTION_FORWARD);
+}
 
-    if (bomb->path) {
-        if (std::fabs(static_cast<double>(bomb->x - tx)) < 6.25 &&
-            std::fabs(static_cast<double>(bomb->z - tz)) < 6.25) {
-            delete bomb->waypoint;
-            bomb->waypoint = removeNodeFromFront(&bomb->path);
-            aimAtWaypoint();
+int roomOf(float coordinate)
+{
+    return static_cast<int>(coordinate / ROOM_SIZE);
+}
+
+// With both bombs driven by the computer, both detonators carried and no fuse burning, neither
+// has a detonator to go for and nothing else will end the round.
+bool onlyAMatchCanEndTheRound(Maze* maze, const Bomb* bomb)
+{
+    const Bomb* other = otherBomb(bomb);
+    if (!other || otherBomb(other) != bomb) return false;  // not one of the two bombs in play
+    return bomb->robot && other->robot && bomb->enabled && other->enabled && !bomb->burning &&
+           !other->burning && !FindGoal(maze, bomb) && !FindGoal(maze, other);
+}
+
+// Where a bomb with a match should go: to the other bomb while it carries one, otherwise to a
+// match lying in the maze. False when there is no match to be had.
+bool matchTarget(Maze* maze, const Bomb* bomb, float* x, float* z)
+{
+    if (bomb->rightHand && bomb->rightHand->type == MATCH) {
+        const Bomb* other = otherBomb(bomb);
+        *x = other->x;
+        *z = other->z;
+        return true;
+    }
+    for (const Object* o = maze->head; o; o = o->next) {
+        if (o->type == MATCH) {
+            *x = o->x;
+            *z = o->z;
+            return true;
         }
+    }
+    return false;
+}
+
+// The room a route leads to: its last node, or the waypoint once the route is used up.
+const PathNode* routeEnd(const Bomb* bomb)
+{
+    const PathNode* end = bomb->waypoint;
+    for (const PathNode* node = bomb->path; node; node = node->next) end = node;
+    return end;
+}
+
+// Steers a computer bomb to a match and then into the other bomb, to light its fuse: the way
+// a round ends that neither detonator can end. Routes are planned like the way to a
+// detonator and planned again whenever the target is in another room than the route's end.
+void fetchMatch(Bomb* bomb, Maze* maze)
+{
+    float tx, tz;
+    if (!matchTarget(maze, bomb, &tx, &tz)) {
+        resetAI(bomb);  // nothing left to light a fuse with: it stands and waits
+    } else if (roomOf(bomb->x) == roomOf(tx) && roomOf(bomb->z) == roomOf(tz)) {
+        freeNodes(bomb->path);
+        bomb->path = nullptr;
         bomb->heading = headingTowards(tx - bomb->x, tz - bomb->z);
         stopTurn(bomb);
         startWalk(bomb, MOTION_FORWARD);
+    } else {
+        const PathNode* end = routeEnd(bomb);
+        if (!bomb->path || end->x != roomOf(tx) || end->y != roomOf(tz)) {
+            resetAI(bomb);
+            bomb->path = searchTowards(maze, bomb, tx, tz);
+        }
+        followRoute(bomb);
+    }
+    bomb->fetchingMatch = 1;
+}
+
+}  // namespace
+
+void moveAI(Bomb* bomb, Maze* maze)
+{
+    // A bomb sets out for a match only once both have walked their routes to the end and stand
+    // still; it gives up, and stands, as soon as a fuse burns or a bomb has blown up.
+    const bool onlyAMatch = onlyAMatchCanEndTheRound(maze, bomb);
+    if (bomb->fetchingMatch && !onlyAMatch) resetAI(bomb);
+    if (onlyAMatch) {
+        const Bomb* other = otherBomb(bomb);
+        if (bomb->fetchingMatch || (!bomb->path && (!other->path || other->fetchingMatch))) {
+            fetchMatch(bomb, maze);
+            return;
+        }
+    }
+    if (bomb->path) {
+        followRoute(bomb);
     } else if (const Object* goal = FindGoal(maze, bomb)) {
         bomb->heading = headingTowards(goal->x - bomb->x, goal->z - bomb->z);
         startWalk(bomb, MOTION_FORWARD);
@@ -214,6 +307,7 @@ void resetAI(Bomb* bomb)
     bomb->path = nullptr;
     delete bomb->waypoint;
     bomb->waypoint = nullptr;
+    bomb->fetchingMatch = 0;
     stopTurn(bomb);
     stopWalk(bomb);
 }

@@ -38,6 +38,7 @@ struct Bomb {
     unsigned char robot = 0;
     PathNode* path = nullptr;      // the computer opponent's route (ai.h)
     PathNode* waypoint = nullptr;
+    unsigned char fetchingMatch = 0;  // the computer opponent has set out for a match (ai.h)
     unsigned char burning = 0;
     unsigned char enabled = 1;
     unsigned char visible = 1;

@@ -9,12 +9,17 @@
 Explosion* CreateExplosion(Bomb* bomb)
 {
     playAIFFFile("ka-boom.aiff");
+    return NewExplosion(bomb->x, 0.0f, bomb->z, bomb->radius);
+}
+
+Explosion* NewExplosion(float x, float y, float z, float radius)
+{
     Explosion* explosion = new (std::nothrow) Explosion;
     if (!explosion) return nullptr;
-    explosion->x = bomb->x;
-    explosion->y = 0.0f;
-    explosion->z = bomb->z;
-    explosion->radius = bomb->radius;
+    explosion->x = x;
+    explosion->y = y;
+    explosion->z = z;
+    explosion->radius = radius;
     explosion->type = EXPLOSION;
     explosion->alwaysDraw = 1;
     explosion->draw = drawExplosion;

@@ -23,6 +23,8 @@ constexpr float EXPLOSION_FULL_RADIUS = 18.75f;
 
 // Plays "ka-boom.aiff", then makes an unlinked explosion where the bomb stands.
 Explosion* CreateExplosion(Bomb* bomb);
+// An unlinked explosion at (x, y, z) of `radius`, with no cue played (null when memory runs out).
+Explosion* NewExplosion(float x, float y, float z, float radius);
 void drawExplosion(Object* self);
 
 // Whether a drawing at game clock `now` (ms) is a growth step, counting it if so. The first

@@ -556,21 +556,10 @@ void show(const NetState& a, const NetState* b, float f)
     for (std::size_t i = a.itemsInMaze.size(); i-- > 0;)
         if (a.itemsInMaze[i] && i < joiner.items.size()) linkList(maze, joiner.items[i]);
     for (const NetExplosion& e : a.explosions) {
-        Bomb stand;
-        stand.x = e.x;
-        stand.z = e.z;
-        stand.radius = e.radius;
-        Explosion* explosion = new Explosion;
-        explosion->x = e.x;
-        explosion->y = e.y;
-        explosion->z = e.z;
-        explosion->radius = e.radius;
-        explosion->type = EXPLOSION;
-        explosion->alwaysDraw = 1;
-        explosion->draw = drawExplosion;
-        explosion->destroy = destroyExplosion;
+        Explosion* explosion = NewExplosion(e.x, e.y, e.z, e.radius);
+        if (!explosion) break;
+        // Shown, never touched: the host's explosion does what it does there.
         explosion->collideAction = nullptr;
-        explosion->use = useObject;
         explosion->frame = e.frame;
         explosion->shownFrame = e.shownFrame;
         // Drawn as the host drew it: the next step falls due a step's time from now.
@@ -671,9 +660,12 @@ void joinerPumps()
     joiner.input.motion = static_cast<std::uint8_t>(motion & 15);
     static NetInput last;
     const double now = enet_time_get();
-    // A walk let go before any frame showed it (into a wall) is not counted.
-    if (stats.on && joiner.input.motion == 0) stats.pressedAt = -1.0;
-    if (stats.on && last.motion == 0 && joiner.input.motion != 0) {
+    // Only walks the host can act on are timed: in a round in play, its walls up, the bomb not
+    // blown up. A walk let go before any frame showed it (into a wall) is not counted, nor one
+    // that a round's end overtook (the bomb sent home shows no walk).
+    const bool walkable = currentWallHeight == 8.0f && rightBomb->enabled && rightBomb->visible;
+    if (stats.on && (joiner.input.motion == 0 || !walkable)) stats.pressedAt = -1.0;
+    if (stats.on && walkable && last.motion == 0 && joiner.input.motion != 0) {
         stats.pressedAt = now;
         stats.x = rightBomb->x;
         stats.z = rightBomb->z;
@@ -692,7 +684,8 @@ void joinerPumps()
     if (stats.on && stats.pressedAt >= 0.0 &&
         (rightBomb->x != stats.x || rightBomb->z != stats.z || rightBomb->heading != stats.heading)) {
         // This pass's frame is the first to show the bomb moved.
-        stats.keyToFrame.push_back(enet_time_get() - stats.pressedAt);
+        const bool walked = std::fabs(rightBomb->x - stats.x) < JUMP && std::fabs(rightBomb->z - stats.z) < JUMP;
+        if (walked) stats.keyToFrame.push_back(enet_time_get() - stats.pressedAt);
         stats.pressedAt = -1.0;
     }
 }

@@ -18,6 +18,15 @@ visible_windows() {
     timeout 5 xdotool search --onlyvisible --name '^Kablor' 2>/dev/null | grep -c .
 }
 
+# wait_windows N WHAT: waits until N windows are on the screen; WHAT says which are expected.
+wait_windows() {
+    local deadline=$((SECONDS + 10))
+    until [ "$(visible_windows)" -eq "$1" ]; do
+        [ $SECONDS -ge $deadline ] && fail "$(visible_windows) windows on the screen, expected $2"
+        sleep 0.2
+    done
+}
+
 # ---- The host: Two players -> (back round) Join a game -> Host a game, started with q.
 start_game
 find_windows
@@ -26,11 +35,7 @@ tap_key "$HOST_LEFT" a
 tap_key "$HOST_LEFT" a
 tap_key "$HOST_LEFT" q
 wait_line "$WORK/game.err" "waiting for the other player: kablor --join" 10
-deadline=$((SECONDS + 10))
-until [ "$(visible_windows)" -eq 1 ]; do
-    [ $SECONDS -ge $deadline ] && fail "the hosting game shows $(visible_windows) windows, expected 1"
-    sleep 0.2
-done
+wait_windows 1 "the host's one window"
 
 # ---- The joining game, from its own title screen.
 SDL_AUDIODRIVER=no-device PATH="$STUB:$PATH" "$KABLOR" >"$WORK/join.out" 2>"$WORK/join.err" &
@@ -56,12 +61,8 @@ timeout 5 xdotool key BackSpace
 timeout 5 xdotool type --delay 30 "0"
 timeout 5 xdotool key Return
 wait_line "$WORK/game.err" "the other player has joined; the game starts." 10
-deadline=$((SECONDS + 10))
-until [ "$(visible_windows)" -eq 2 ]; do
-    [ $SECONDS -ge $deadline ] && fail "$(visible_windows) windows in all, expected the host's and the joining game's right one"
-    sleep 0.2
-done
-timeout 5 xdotool search --onlyvisible --name '^Kablor' | grep -qx "$JOIN_RIGHT" ||
+wait_windows 2 "the host's and the joining game's right one"
+timeout 5 xdotool search --onlyvisible --name '^Kablor' | grep -x "$JOIN_RIGHT" >/dev/null ||
     fail "the joining game's window left on the screen is not its right one"
 
 # The right player's view comes to rest with no key held (the round's walls rise first), then
@@ -84,15 +85,10 @@ at_least "$CHANGED" "$MOVED" || fail "Up in the joining window did not walk the 
 # The host quits: the joining game says so and ends with status 0.
 quit_game 20
 wait_line "$WORK/join.err" "the host has left the game." 10
-deadline=$((SECONDS + 20))
-while alive "$JOIN_PID"; do
-    [ $SECONDS -ge $deadline ] && fail "the joining game still ran 20 s after the host left"
-    sleep 0.1
-done
-wait "$JOIN_PID"
-rc=$?
+GAME_PID=$JOIN_PID
 JOIN_PID=""
-[ "$rc" -eq 0 ] || fail "the joining game ended with status $rc after the host left, expected 0"
+wait_exit 20
+[ "$GAME_STATUS" -eq 0 ] || fail "the joining game ended with status $GAME_STATUS after the host left, expected 0"
 if grep -q -e 'ERROR: AddressSanitizer' -e 'ERROR: LeakSanitizer' -e 'runtime error' "$WORK/join.err"; then
     fail "the joining game reported a sanitizer error"
 fi

@@ -16,7 +16,9 @@ geometry() {
     w=$(echo "$info" | awk -F: '/^ *Width/ { print $2 + 0 }')
     h=$(echo "$info" | awk -F: '/^ *Height/ { print $2 + 0 }')
     state=$(echo "$info" | awk -F: '/Map State/ { gsub(/ /, "", $2); print $2 }')
-    echo "$info" | head -n 2 | grep -q '"Kablor"$' || fail "window $1 is not titled \"Kablor\": $(echo "$info" | head -n 2)"
+    # Every stage reads all of its input: an early exit (head, grep -q) would break the pipe and,
+    # with pipefail, fail the check at random.
+    echo "$info" | sed -n 1,2p | grep '"Kablor"$' >/dev/null || fail "window $1 is not titled \"Kablor\": $(echo "$info" | head -n 2)"
     [ "$w"x"$h" = 400x300 ] || fail "window $1 is ${w}x$h, expected 400x300"
     [ "$x,$y" = "$2,$3" ] || fail "window $1 is at ($x, $y), expected ($2, $3)"
     [ "$state" = IsViewable ] || fail "window $1 is not viewable (map state $state)"

@@ -12,6 +12,7 @@
 #include "ai.h"
 #include "bomb.h"
 #include "detonator.h"
+#include "match.h"
 #include "maze.h"
 #include "object.h"
 #include "objectowner.h"
@@ -199,6 +200,121 @@ TEST_F(TickFollowing, AComputerBombReachesTheOtherDetonatorWithoutEnteringAWall)
                 TearDown();
             }
         }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Both detonators carried: with no detonator left to go for, two computer bombs end the round
+// with the match
+
+class BothDetonatorsCarried : public RoundTest {
+protected:
+    // Each bomb picks up its own detonator, wherever it lies, and has walked its route to the end.
+    void carryOwnDetonators()
+    {
+        for (Bomb* bomb : {leftBomb, rightBomb}) {
+            for (Object* o = maze->head; o; o = o->next) {
+                if (o->type == DETONATOR &&
+                    static_cast<Detonator*>(o)->color[0] == bomb->color[0] &&
+                    static_cast<Detonator*>(o)->color[1] == bomb->color[1] &&
+                    static_cast<Detonator*>(o)->color[2] == bomb->color[2]) {
+                    unlinkList(maze, o);
+                    setObject(bomb, o, 1);
+                    break;
+                }
+            }
+            ASSERT_NE(bomb->leftHand, nullptr);
+            resetAI(bomb);
+        }
+        ASSERT_EQ(FindGoal(maze, leftBomb), nullptr);
+        ASSERT_EQ(FindGoal(maze, rightBomb), nullptr);
+    }
+
+    static Object* lyingMatch()
+    {
+        for (Object* o = maze->head; o; o = o->next)
+            if (o->type == MATCH) return o;
+        return nullptr;
+    }
+
+    // One tick of the game as both windows see it: both bombs drawn in view, so a lit fuse burns.
+    void tickInView()
+    {
+        tick(16.0f, true);
+        for (int window = 0; window < 2; ++window) {
+            burnWhileDrawn(rightBomb, true);
+            burnWhileDrawn(leftBomb, true);
+        }
+    }
+};
+
+TEST_F(BothDetonatorsCarried, TwoComputerBombsFetchTheMatchAndTheRoundEndsByTheFuse)
+{
+    for (int difficulty : {2, 0}) {
+        for (bool leftHoldsTheMatch : {false, true}) {
+            for (unsigned seed : {5u, 17u, 4242u}) {
+                SCOPED_TRACE(::testing::Message() << "difficulty " << difficulty << ", maze seed "
+                                                  << seed << (leftHoldsTheMatch
+                                                                  ? ", the left bomb holds the match"
+                                                                  : ", the match lies in the maze"));
+                startWorld(0, difficulty, seed);
+                carryOwnDetonators();
+                Object* match = lyingMatch();
+                ASSERT_NE(match, nullptr);
+                if (leftHoldsTheMatch) {
+                    unlinkList(maze, match);
+                    setObject(leftBomb, match, 2);
+                }
+
+                // The longest easy walk to the match and on to the other bomb, then the fuse.
+                const long bound = (2 * 512 * 750 + 60000) / 16;
+                long ticks = 0;
+                while (!inReset && ticks < bound) {
+                    tickInView();
+                    ++ticks;
+                }
+                EXPECT_TRUE(inReset) << "no round end after " << ticks * 16 / 1000 << " s";
+                EXPECT_EQ(leftBomb->enabled + rightBomb->enabled, 1) << "one bomb blew up";
+                if (leftHoldsTheMatch) {
+                    EXPECT_EQ(rightBomb->enabled, 0) << "the left bomb lit the right one's fuse";
+                }
+                TearDown();
+            }
+        }
+    }
+}
+
+// The computer sets out for the match only when nothing else can end the round: while another
+// player can still act, a fuse burns, or the other bomb still walks its route, it stands still
+// as before.
+TEST_F(BothDetonatorsCarried, AComputerBombStandsStillWhileAnythingElseCanEndTheRound)
+{
+    const struct {
+        const char* name;
+        int players;
+        bool fuseBurns;
+        bool otherStillOnItsRoute;
+    } cases[] = {
+        {"the left bomb is a player's", 1, false, false},
+        {"the left bomb's fuse burns", 0, true, false},
+        {"the left bomb still walks its route", 0, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startWorld(c.players, 2, 5);
+        PathNode* route = c.otherStillOnItsRoute ? BombAISearch(maze, leftBomb) : nullptr;
+        carryOwnDetonators();
+        leftBomb->path = route;
+        if (c.fuseBurns) leftBomb->burning = 1;
+        for (int i = 0; i < 200 && !inReset; ++i) {
+            tick(16.0f, true);
+            EXPECT_EQ(rightBomb->motion, 0);
+            EXPECT_EQ(rightBomb->path, nullptr);
+            EXPECT_EQ(rightBomb->fetchingMatch, 0);
+        }
+        EXPECT_EQ(rightBomb->x, rightBomb->homeX);
+        EXPECT_EQ(rightBomb->z, rightBomb->homeZ);
+        TearDown();
     }
 }
 
