@@ -157,7 +157,8 @@ void computerTakesRightBomb()
     host.seated = false;
     resetAI(rightBomb);
     rightBomb->robot = 1;
-    rightBomb->path = BombAISearch(maze, rightBomb);
+    // With the left detonator already taken there is no way to a detonator to plan.
+    if (FindGoal(maze, rightBomb)) rightBomb->path = BombAISearch(maze, rightBomb);
 }
 
 void seatPlayer()
@@ -466,12 +467,18 @@ void dropItems()
     }
 }
 
-void joinerTakesRound(const NetRound& m)
+// The round's items leave the maze and the hands, and are freed.
+void forgetItems()
 {
-    if (m.sizeX != maze->sizeX || m.sizeY != maze->sizeY) return;  // another maze size: unusable
     dropItems();
     for (Object* item : joiner.items) delete item;
     joiner.items.clear();
+}
+
+void joinerTakesRound(const NetRound& m)
+{
+    if (m.sizeX != maze->sizeX || m.sizeY != maze->sizeY) return;  // another maze size: unusable
+    forgetItems();
     maze->rooms = m.rooms;
     thisGame.leftColor = *namedColors[m.leftColor].color;
     thisGame.rightColor = *namedColors[m.rightColor].color;
@@ -629,7 +636,11 @@ void sayScore()
 void quitWith(int status, const char* line)
 {
     say(line);
-    if (joiner.worldReady) sayScore();
+    if (joiner.worldReady) {
+        sayScore();
+        // An item the host no longer has anywhere (a detonator set off) is held only here.
+        forgetItems();
+    }
     sayStats();
     if (link) {
         enet_host_destroy(link);
