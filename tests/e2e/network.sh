@@ -151,16 +151,23 @@ grep -q "speaks network version 1, this one 99" "$WORK/other.err" ||
     fail "the joining game of another version did not say so: $(cat "$WORK/other.err")"
 wait_line "$WORK/game.err" "refused a player whose game speaks network version 99" 5
 
-# ---- A second host on the same port, and a join where nobody answers.
+# ---- A second host on the same port, and a join where nobody answers. The second host fails
+# at once, so its run is what starting and ending the game costs on this machine just now; the
+# unanswered join may take 5 s more than that (and half a second for the machine's noise).
+millis() { echo $(( $(date +%s%N) / 1000000 )); }
+before=$(millis)
 PATH="$STUB:$PATH" SDL_AUDIODRIVER=no-device timeout 20 "$KABLOR" --host "$PORT" >second.out 2>second.err
 rc=$?
+startup=$(( $(millis) - before ))
 [ "$rc" -eq 1 ] || fail "a second host on port $PORT ended with status $rc, expected 1"
 grep -q "port $PORT is in use" second.err || fail "the second host did not say the port is in use: $(cat second.err)"
-before=$SECONDS
+before=$(millis)
 PATH="$STUB:$PATH" SDL_AUDIODRIVER=no-device timeout 20 "$KABLOR" --join "127.0.0.1:$((PORT + 1))" >none.out 2>none.err
 rc=$?
+took=$(( $(millis) - before ))
 [ "$rc" -eq 1 ] || fail "a join where nobody answers ended with status $rc, expected 1"
-[ $((SECONDS - before)) -le 6 ] || fail "a join where nobody answers took $((SECONDS - before)) s"
+[ "$took" -le $((startup + 5500)) ] ||
+    fail "a join where nobody answers took $took ms (starting and ending the game took $startup ms)"
 grep -q "no game answers at 127.0.0.1:$((PORT + 1))" none.err || fail "the unanswered join did not say so: $(cat none.err)"
 
 # ---- The joining game dies: the computer takes the right bomb and the host goes on.
