@@ -76,8 +76,8 @@ void makeStreams()
 // The later generations' points go to the renderer in parts of at least this many points, each
 // filled by the renderer's own threads while the next part is worked out. A hand-over after
 // every generation cost more than it gained (the renderer's threads woken and parked some
-// thirty times a frame), none at all left them idle until the frame was shown; parts of about
-// a sixth of a full-grown explosion's points measured fastest.
+// thirty times a frame), none at all left them idle until the frame was shown; parts of some
+// 3,000 points (a fifth of a full-grown explosion's) measured fastest.
 constexpr int HAND_OVER_POINTS = 3000;
 
 // Where each stream's step of the current generation ends; made once and kept.
@@ -128,8 +128,10 @@ Color sparkColor(const double* f)
 }
 
 // The points of one later generation in drawing order with the colour each is lit with: the
-// two ends of every stream's step, then the sparks, which are bigger. The arrays are made for
-// the largest generation yet and written in place.
+// end of every stream's step, then the sparks, which are bigger. A step's start is where the
+// previous generation's step ended, the same point at the same depth already drawn there, so
+// the depth test (GL_LESS) would turn it away: it is not sent. The arrays are made for the
+// largest generation yet and written in place.
 struct Particles {
     std::vector<GLfloat> xyz;
     std::vector<GLfloat> rgba;
@@ -282,8 +284,8 @@ void laterGeneration(Particles& out, int generation, float spread)
 {
     const int count = sparkCount(generation);
     const double* f = drawFractions(STREAM_DRAWS * numParticles + SPARK_DRAWS * count);
-    out.reserve(2 * numParticles + static_cast<size_t>(count));
-    out.streams = 2 * numParticles;
+    out.reserve(numParticles + static_cast<size_t>(count));
+    out.streams = numParticles;
     out.sparks = count;
     Positions& end = stepEnds();
     Color color{};
@@ -298,8 +300,7 @@ void laterGeneration(Particles& out, int generation, float spread)
         end.z[i] = static_cast<float>(streamSin[i] * d + streamStart.z[i]);
 
         color = laterStreamColor(f + 2);
-        out.put(2 * i, streamStart.x[i], streamStart.y[i], streamStart.z[i], color);
-        out.put(2 * i + 1, end.x[i], end.y[i], end.z[i], color);
+        out.put(i, end.x[i], end.y[i], end.z[i], color);
         streamStart.x[i] = end.x[i];
         streamStart.y[i] = end.y[i];
         streamStart.z[i] = end.z[i];
@@ -314,7 +315,7 @@ void laterGeneration(Particles& out, int generation, float spread)
         const float x = static_cast<float>(r * std::cos(static_cast<double>(a)));
         const float y = static_cast<float>(f[2] - 0.5 + h);
         const float z = static_cast<float>(r * std::sin(static_cast<double>(a)));
-        out.put(2 * numParticles + i, x, y, z, color);
+        out.put(numParticles + i, x, y, z, color);
         color = sparkColor(f + 3);
     }
     out.last = color;
@@ -392,7 +393,7 @@ void drawExplosion(Object* self)
             int pending = 0;
             for (int generation = 1; static_cast<float>(generation) < shown; ++generation) {
                 drawGeneration(generation, frames);
-                pending += 2 * numParticles + sparkCount(generation);
+                pending += numParticles + sparkCount(generation);
                 if (pending >= HAND_OVER_POINTS) {
                     handOver();
                     pending = 0;

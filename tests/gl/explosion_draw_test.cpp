@@ -177,8 +177,8 @@ TEST_F(ExplosionDraw, GenerationZeroRingsTheCentreFurtherOutWithAge)
     const Case cases[] = {
         {2, 0.0, 200},
         {3, 0.0, 200},
-        {4, 0.5, 400},   // generations 0 and 1; generation 1 has no sparks
-        {25, 5.0, 3700}, // generations 0 to 10: 11 x 200 streams, 1,500 sparks
+        {4, 0.5, 300},   // generations 0 and 1; generation 1 has no sparks
+        {25, 5.0, 2700}, // generations 0 to 10: 200 + 10 x 100 steps' ends, 1,500 sparks
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.draw);
@@ -234,10 +234,10 @@ TEST_F(ExplosionDraw, EachGenerationDrawsItsStreamsAndADomeOfSparks)
         before = gameRandCalls();
         const Capture drawn = capture([&] { generation(c.generation, 3); });
         EXPECT_EQ(gameRandCalls() - before, static_cast<long>(600 + 7 * c.sparks));
-        ASSERT_EQ(drawn.points.size(), 200 + c.sparks);
+        ASSERT_EQ(drawn.points.size(), 100 + c.sparks);
 
         const double g = c.generation;
-        for (size_t i = 200; i < drawn.points.size(); ++i) {
+        for (size_t i = 100; i < drawn.points.size(); ++i) {
             const Point& spark = drawn.points[i];
             const double r = horizontal(spark);
             EXPECT_LE(r, 0.875 * g + EPS);
@@ -274,13 +274,10 @@ TEST_F(ExplosionDraw, StreamsStepOutwardsAlongTheirOwnDirections)
     for (int g = 1; g <= 26; ++g) {
         SCOPED_TRACE(g);
         const Capture drawn = capture([&] { generation(g, 4); });
-        ASSERT_GE(drawn.points.size(), 200u);
+        ASSERT_GE(drawn.points.size(), 100u);
         for (size_t s = 0; s < 100; ++s) {
-            const Point& start = drawn.points[2 * s];
-            const Point& end = drawn.points[2 * s + 1];
-            ASSERT_NEAR(start.x, ends[s].x, EPS);
-            ASSERT_NEAR(start.y, ends[s].y, EPS);
-            ASSERT_NEAR(start.z, ends[s].z, EPS);
+            const Point& start = ends[s];
+            const Point& end = drawn.points[s];
             const double dx = end.x - start.x;
             const double dz = end.z - start.z;
             const double out = dx * directions[s][0] + dz * directions[s][1];
@@ -321,7 +318,8 @@ TEST_F(ExplosionDraw, StreamsGlowInTheColoursOfGenerationZero)
         genesis(1, 2);
         genesis(2, 2);
     });
-    ASSERT_EQ(drawn.points.size(), 200u + 200u + 300u);
+    // Later generations send each step's end alone: its start is the previous step's end.
+    ASSERT_EQ(drawn.points.size(), 200u + 100u + 200u);
     for (size_t i = 0; i < 200; i += 2) {
         const auto& c = drawn.points[i].color;
         EXPECT_EQ(c, drawn.points[i + 1].color);
@@ -340,7 +338,7 @@ TEST_F(ExplosionDraw, StreamsGlowInTheColoursOfGenerationZero)
         EXPECT_NEAR(c[2], last[2], EPS);
         // Streams take alphas from 0.5, sparks from 0.7; the first spark keeps the colour of
         // the last stream.
-        EXPECT_GE(c[3], (i <= 600 ? 0.5 : 0.7) - EPS);
+        EXPECT_GE(c[3], (i <= 400 ? 0.5 : 0.7) - EPS);
     }
 }
 
@@ -396,15 +394,15 @@ TEST_F(ExplosionDraw, ParticlesTakeTheSequenceInItsOrder)
         glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, none);
         genesis(2, 2);
     });
-    ASSERT_EQ(two.points.size(), 300u);
+    ASSERT_EQ(two.points.size(), 200u);
     const double spread = 4 * 0.4 * PI / 180;
     for (size_t i : {size_t{0}, size_t{1}, size_t{57}, size_t{99}}) {
         SCOPED_TRACE(i);
         const double* v = &f[700 + 6 * i];
         const double theta = spread * v[1];
         const double phi = 2 * PI * f[7 * i + 1];
-        const Point& start = two.points[2 * i];
-        const Point& end = two.points[2 * i + 1];
+        const Point& start = zero.points[2 * i + 1];
+        const Point& end = two.points[i];
         const double out = (end.x - start.x) * std::cos(phi) + (end.z - start.z) * std::sin(phi);
         EXPECT_NEAR(out, v[0] + 0.5 * std::sin(theta), EPS);
         EXPECT_NEAR(end.y - start.y, std::cos(theta) * v[0] * 0.5, EPS);
@@ -412,20 +410,20 @@ TEST_F(ExplosionDraw, ParticlesTakeTheSequenceInItsOrder)
         const double green = 0.4 + 0.56 * v[3];
         const double blue = red > 0.9 && green > 0.75 ? green * v[4] : 0.1 * v[4];
         const std::array<double, 4> color{red, green, blue, 0.5 + 0.5 * v[5]};
-        for (int k = 0; k < 4; ++k) EXPECT_NEAR(start.color[k], color[k], EPS) << k;
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(end.color[k], color[k], EPS) << k;
     }
     for (size_t j : {size_t{0}, size_t{1}, size_t{42}, size_t{99}}) {
         SCOPED_TRACE(j);
         const double* v = &f[1300 + 7 * j];
         const double a = 2 * PI * v[0];
         const double r = 1.4 * 1.25 * v[1];
-        const Point& spark = two.points[200 + j];
+        const Point& spark = two.points[100 + j];
         EXPECT_NEAR(spark.x, r * std::cos(a), EPS);
         EXPECT_NEAR(spark.y, v[2] - 0.5 + std::sqrt(4 - r * r), EPS);
         EXPECT_NEAR(spark.z, r * std::sin(a), EPS);
         if (j == 99) continue;
         const std::array<double, 4> next{0.8 + 0.2 * v[3], 0.5 + 0.5 * v[4], v[5], 0.7 + 0.3 * v[6]};
-        for (int k = 0; k < 4; ++k) EXPECT_NEAR(two.points[201 + j].color[k], next[k], EPS) << k;
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(two.points[101 + j].color[k], next[k], EPS) << k;
     }
     // The next maze goes on with the value after the last one the particles took.
     EXPECT_EQ(randomFraction(), f.back());
@@ -447,7 +445,7 @@ TEST_F(ExplosionDraw, EndsItselfAfterItsSixtyEighthDraw)
 
     overview(100, 100);
     const Capture last = capture([&] { explosion->draw(explosion); });
-    EXPECT_EQ(last.points.size(), 31u * 200u + 12000u);
+    EXPECT_EQ(last.points.size(), 200u + 30u * 100u + 12000u);
     ASSERT_FALSE(last.polygonCorners.empty());
     for (const Point& p : last.polygonCorners)
         EXPECT_NEAR(std::sqrt(std::pow(p.x - 100, 2) + p.y * p.y + std::pow(p.z - 100, 2)), 18.8,
