@@ -100,6 +100,14 @@ void stopBombs()
 }
 
 // A game over the network starts as chosen: hosted here, or joined at the address typed in.
+// The bombs' colours and the computer's difficulty as chosen on the title.
+void takeChosenLooks()
+{
+    thisGame.leftColor = *namedColors[choices.color[LEFT_PLAYER]].color;
+    thisGame.rightColor = *namedColors[choices.color[RIGHT_PLAYER]].color;
+    thisGame.leftDifficulty = thisGame.rightDifficulty = choices.difficulty;
+}
+
 void startNetworkGame()
 {
     // Nobody to start it, or a start already under way (joining takes a few seconds at most).
@@ -112,14 +120,10 @@ void startNetworkGame()
                           : "\"" + choices.address + "\" is not an address: HOST or HOST:PORT.";
             return;
         }
-        std::memcpy(thisGame.joinHost, asked.joinHost, sizeof thisGame.joinHost);
-        thisGame.netPort = asked.netPort;
-        thisGame.netRole = NetRole::Join;
+        thisGame = asked;  // the host, the port and the role
     } else {
+        takeChosenLooks();
         thisGame.players = 2;
-        thisGame.leftColor = *namedColors[choices.color[LEFT_PLAYER]].color;
-        thisGame.rightColor = *namedColors[choices.color[RIGHT_PLAYER]].color;
-        thisGame.leftDifficulty = thisGame.rightDifficulty = choices.difficulty;
         thisGame.netRole = NetRole::Host;
     }
     message.clear();
@@ -133,10 +137,8 @@ void startChosenGame()
         startNetworkGame();
         return;
     }
+    takeChosenLooks();
     thisGame.players = choices.mode == Mode::TwoPlayers ? 2 : choices.mode == Mode::AgainstComputer ? 1 : 0;
-    thisGame.leftColor = *namedColors[choices.color[LEFT_PLAYER]].color;
-    thisGame.rightColor = *namedColors[choices.color[RIGHT_PLAYER]].color;
-    thisGame.leftDifficulty = thisGame.rightDifficulty = choices.difficulty;
     goal = choices.goal;
     message.clear();
     forgetHeldInputs();
