@@ -99,7 +99,6 @@ void stopBombs()
     forgetHeldInputs();
 }
 
-// A game over the network starts as chosen: hosted here, or joined at the address typed in.
 // The bombs' colours and the computer's difficulty as chosen on the title.
 void takeChosenLooks()
 {
@@ -108,6 +107,7 @@ void takeChosenLooks()
     thisGame.leftDifficulty = thisGame.rightDifficulty = choices.difficulty;
 }
 
+// A game over the network starts as chosen: hosted here, or joined at the address typed in.
 void startNetworkGame()
 {
     // Nobody to start it, or a start already under way (joining takes a few seconds at most).
