@@ -22,6 +22,7 @@
 // (~/.cache/mesa_shader_cache); a run with MESA_SHADER_CACHE_DISABLE=true shows what a first
 // start after installing the game (or the driver) costs.
 #include <GL/freeglut.h>
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -132,6 +133,9 @@ struct Sample {
     double tickCpu;  // processor time of the whole process (the driver's threads included)
     double leftCpu;
     double rightCpu;
+    long tickFaults;  // page faults of the whole process, minor and major
+    long leftFaults;
+    long rightFaults;
 };
 
 double cpuMs()
@@ -139,6 +143,13 @@ double cpuMs()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
+}
+
+long pageFaults()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt + u.ru_majflt;
 }
 
 double msSince(Clock::time_point t)
@@ -237,11 +248,13 @@ int main(int argc, char** argv)
         millis += settings.step;
         const float heightBefore = currentWallHeight;
         const unsigned char resetBefore = inReset;
+        const long f0 = pageFaults();
         const double c0 = cpuMs();
         const auto t0 = Clock::now();
         idle();
         const double tickMs = msSince(t0);
         const double c1 = cpuMs();
+        const long f1 = pageFaults();
 
         const Explosion* explosion = findExplosion();
         Doing doing = Doing::Play;
@@ -265,13 +278,16 @@ int main(int argc, char** argv)
         leftDraw();
         const double leftMs = msSince(t1);
         const double c2 = cpuMs();
+        const long f2 = pageFaults();
         const auto t2 = Clock::now();
         rightDraw();
         const double rightMs = msSince(t2);
         const double c3 = cpuMs();
+        const long f3 = pageFaults();
         if (startUpMs < 0) startUpMs = processAgeMs();
         glutMainLoopEvent();
-        samples.push_back({tick, millis, doing, full, tickMs, leftMs, rightMs, c1 - c0, c2 - c1, c3 - c2});
+        samples.push_back({tick, millis, doing, full, tickMs, leftMs, rightMs, c1 - c0, c2 - c1, c3 - c2,
+                           f1 - f0, f2 - f1, f3 - f2});
 
         if (newMaze && resetBefore) {
             ++roundsDone;
@@ -282,11 +298,13 @@ int main(int argc, char** argv)
 
     if (!settings.log.empty()) {
         if (FILE* f = std::fopen(settings.log.c_str(), "w")) {
-            std::fprintf(f, "tick\tgame_ms\tdoing\ttick_ms\tleft_ms\tright_ms\ttick_cpu\tleft_cpu\tright_cpu\n");
+            std::fprintf(f, "tick\tgame_ms\tdoing\ttick_ms\tleft_ms\tright_ms\ttick_cpu\tleft_cpu\tright_cpu\t"
+                            "tick_faults\tleft_faults\tright_faults\n");
             for (const Sample& s : samples)
-                std::fprintf(f, "%ld\t%d\t%s\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\n", s.tick,
-                             s.gameMillis, nameOf(s.doing), s.tickMs, s.leftMs, s.rightMs,
-                             s.tickCpu, s.leftCpu, s.rightCpu);
+                std::fprintf(f, "%ld\t%d\t%s\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%ld\t%ld\t%ld\n",
+                             s.tick, s.gameMillis, nameOf(s.doing), s.tickMs, s.leftMs, s.rightMs,
+                             s.tickCpu, s.leftCpu, s.rightCpu, s.tickFaults, s.leftFaults,
+                             s.rightFaults);
             std::fclose(f);
         }
     }
@@ -340,12 +358,15 @@ int main(int argc, char** argv)
     for (const Sample& s : samples) {
         worst = std::max({worst, s.leftMs, s.rightMs, s.tickMs});
         worstCpu = std::max({worstCpu, s.leftCpu, s.rightCpu, s.tickCpu});
-        const struct { const char* what; double ms; double cpu; } parts[] = {
-            {"left", s.leftMs, s.leftCpu}, {"right", s.rightMs, s.rightCpu}, {"tick", s.tickMs, s.tickCpu}};
+        const struct { const char* what; double ms; double cpu; long faults; } parts[] = {
+            {"left", s.leftMs, s.leftCpu, s.leftFaults},
+            {"right", s.rightMs, s.rightCpu, s.rightFaults},
+            {"tick", s.tickMs, s.tickCpu, s.tickFaults}};
         for (const auto& part : parts) {
             if (part.ms <= 3 * median) continue;
-            std::printf("  tick %6ld  game %8.3f s  %-5s %7.2f ms (cpu %7.2f)  %s\n", s.tick,
-                        s.gameMillis / 1000.0, part.what, part.ms, part.cpu, nameOf(s.doing));
+            std::printf("  tick %6ld  game %8.3f s  %-5s %7.2f ms (cpu %7.2f, %4ld page faults)  %s\n",
+                        s.tick, s.gameMillis / 1000.0, part.what, part.ms, part.cpu, part.faults,
+                        nameOf(s.doing));
             ++listed;
         }
     }
@@ -361,11 +382,13 @@ int main(int argc, char** argv)
                 worstCpu, fullCpuMedian > 0 ? worstCpu / fullCpuMedian : 0.0,
                 fullCpuMedian <= 0 ? "no explosion seen" : cpuHitch ? "HITCH (over 3 x)" : "no hitch (within 3 x)");
     // The round change against play: the worst frame or tick while no explosion runs.
-    std::vector<double> playFrames, playCpu;
+    std::vector<double> playFrames, playCpu, playFaults;
     for (const Sample& s : samples) {
         if (s.doing != Doing::Play) continue;
         playFrames.insert(playFrames.end(), {s.leftMs, s.rightMs});
         playCpu.insert(playCpu.end(), {s.leftCpu, s.rightCpu});
+        playFaults.insert(playFaults.end(), {static_cast<double>(s.leftFaults),
+                                             static_cast<double>(s.rightFaults)});
     }
     const double playP95 = percentile(playFrames, 95);
     const double playCpuP95 = percentile(playCpu, 95);
@@ -379,7 +402,10 @@ int main(int argc, char** argv)
         if (ms > calm) calm = ms, worstCalm = &s;
         if (cpu > calmCpu) calmCpu = cpu, worstCalmCpu = &s;
     }
-    std::printf("in play: 95th percentile frame %.2f ms wall, %.2f ms processor\n", playP95, playCpuP95);
+    std::printf("in play: 95th percentile frame %.2f ms wall, %.2f ms processor; page faults per "
+                "frame: median %.0f, 99th percentile %.0f, most %.0f\n",
+                playP95, playCpuP95, percentile(playFaults, 50), percentile(playFaults, 99),
+                percentile(playFaults, 100));
     if (worstCalm)
         std::printf("worst frame or tick in play and round changes, wall clock: %.2f ms (%s) = %.2f x "
                     "the p95 of play: %s\n",
