@@ -75,6 +75,19 @@ void releaseFreedMemory()
 
 }  // namespace
 
+void keepDriverBuffers()
+{
+#ifdef __GLIBC__
+    // The GL driver cycles through vertex buffers of a megabyte and more while it draws. By
+    // default the C library maps each such block afresh and unmaps it when freed, until a free
+    // raises its threshold; either way the pages come back new, and on this kind of machine a
+    // megabyte of new pages costs a frame some 5 ms. With the thresholds fixed, the blocks come
+    // from the heap and freed ones are reused as they are; the new round hands free pages back.
+    mallopt(M_MMAP_THRESHOLD, DRIVER_BUFFER_LIMIT);
+    mallopt(M_TRIM_THRESHOLD, 2 * DRIVER_BUFFER_LIMIT);
+#endif
+}
+
 void rebuildWorld()
 {
     currentWallHeight = -8.0f;
@@ -82,6 +95,7 @@ void rebuildWorld()
 
 void createWorld()
 {
+    keepDriverBuffers();
     srand48(std::time(nullptr));
     maze = CreateMaze(16, 16, 12.5f);
     if (!maze) {

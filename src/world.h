@@ -2,7 +2,8 @@
 // module's) and the round state that carries a round's end into the next round's start: the
 // wall height, the scores and the camera resets. It answers every blast (the round change
 // starts and an explosion takes the bomb's place) and sets up each new round once the walls
-// have sunk. The tick that drives all this is in tick.h.
+// have sunk. The tick that drives all this is in tick.h. It also keeps the process's freed heap
+// memory in check: kept for reuse while a round is played, handed back when the next begins.
 #pragma once
 
 struct Maze;
@@ -20,8 +21,14 @@ extern int layoutCount;
 // Starts the round change: the walls jump to -8 and will sink once the maze is empty.
 void rebuildWorld();
 
-// Seeds the flicker generator, creates the maze and the right, then the left bomb, and plans
-// the computer's routes.
+// Blocks up to this size are taken from the heap, and free memory at its top is kept up to
+// twice this, so that buffers freed while drawing are reused without new pages.
+constexpr int DRIVER_BUFFER_LIMIT = 32 << 20;
+// Sets the C library's allocator so (only with the GNU C library; called by createWorld).
+void keepDriverBuffers();
+
+// Sets up the allocator for the GL driver's buffers (keepDriverBuffers), seeds the flicker
+// generator, creates the maze and the right, then the left bomb, and plans the computer's routes.
 void createWorld();
 
 // A new match in the world as it stands, as `thisGame` now chooses it: no points yet, each bomb

@@ -3,8 +3,12 @@
 // is set up once, the walls rise again).
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -673,3 +677,40 @@ TEST_F(RoundChange, RebuildingWithoutARoundEndRenewsTheWallsAndRoutesOnly)
 }
 
 }  // namespace
+
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+namespace {
+
+long pageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+// The GL driver takes a few megabyte-sized buffers while a frame is drawn and frees them after.
+// Taken again in the next frames, they must come back without new pages: by default the C
+// library hands the freed heap top back to the system and every frame faults its pages in anew.
+TEST(DriverBuffers, FreedOnesAreTakenAgainWithoutNewPages)
+{
+    keepDriverBuffers();
+    constexpr size_t BLOCK = 1 << 20;
+    auto frame = [] {
+        std::vector<char*> blocks;
+        for (int i = 0; i < 3; ++i) {
+            char* block = static_cast<char*>(std::malloc(BLOCK));
+            ASSERT_NE(block, nullptr);
+            std::memset(block, i, BLOCK);
+            asm volatile("" : : "r"(block) : "memory");  // the pages are written, whatever the compiler sees
+            blocks.push_back(block);
+        }
+        for (char* block : blocks) std::free(block);
+    };
+    frame();  // the first frame finds no pages to reuse
+    const long before = pageFaults();
+    for (int i = 0; i < 10; ++i) frame();
+    // Ten frames' new pages would be some 7,700 faults.
+    EXPECT_LT(pageFaults() - before, 100);
+}
+}  // namespace
+#endif
