@@ -4,7 +4,8 @@
 // per window the median, 99th and 99.9th percentile and worst frame, the game tick likewise,
 // and lists every frame over three times the median with what the game was doing then: in
 // play, blast (the first explosion of the run is named apart), walls sinking, new maze (the
-// tick that builds it and sets up the round), walls rising.
+// tick that builds it and sets up the round), walls rising; and with the page faults the whole
+// process took meanwhile, since new pages are what a slow frame of play most often waits on.
 //
 //   kablor_frames [--rounds N] [--seed S] [--step MS] [--detail 0|1|2] [--sound] [--log FILE] [--no-warm-up]
 //
