@@ -36,4 +36,8 @@ bool explosionGrows(Explosion* explosion, int now);
 void destroyExplosion(Object* self);
 short collideActionExplosion(Object* self, Bomb* bomb);
 void genesis(int generation, int frames);
+// A spark's offsets from the centre at distance r and angle a (radians, 0 to 2 pi): exactly
+// float(r * cos(a)) and float(r * sin(a)) as the C library works them out in double, at a
+// fraction of the library's cost.
+void sparkOffsets(float r, float a, float* x, float* z);
 void allocateParticles(float** xs, float** ys, float** zs, int n);

@@ -270,6 +270,68 @@ void firstStreams(Positions& end, float spread, double ringBase)
     glEnd();
 }
 
+// Sine and cosine of t in [-pi/4, pi/4], from their series (the terms left out are below a
+// hundredth of a unit in the last place).
+double seriesSin(double t)
+{
+    const double t2 = t * t;
+    const double p = -1.0 / 6 + t2 * (1.0 / 120 + t2 * (-1.0 / 5040 + t2 * (1.0 / 362880 +
+                     t2 * (-1.0 / 39916800 + t2 * (1.0 / 6227020800 + t2 * (-1.0 / 1307674368000 +
+                     t2 * (1.0 / 355687428096000)))))));
+    return t + t * t2 * p;
+}
+
+double seriesCos(double t)
+{
+    const double t2 = t * t;
+    const double q = 1.0 / 24 + t2 * (-1.0 / 720 + t2 * (1.0 / 40320 + t2 * (-1.0 / 3628800 +
+                     t2 * (1.0 / 479001600 + t2 * (-1.0 / 87178291200 + t2 * (1.0 / 20922789888000 +
+                     t2 * (-1.0 / 6402373705728000)))))));
+    return 1.0 - (0.5 * t2 - t2 * t2 * q);
+}
+
+}  // namespace
+
+void sparkOffsets(float r, float a, float* x, float* z)
+{
+    // The angle less the nearest whole number k of quarter turns leaves t within an eighth of a
+    // turn either way, whose sine and cosine give the angle's. The quarter turn is taken in two
+    // parts, the first short enough that k of it comes off the angle without rounding.
+    constexpr double QUARTER_HIGH = 0x1.921fb544p+0;
+    constexpr double QUARTER_LOW = 0x1.0b4611a626331p-34;
+    constexpr double QUARTERS_PER_RADIAN = 0x1.45f306dc9c883p-1;
+    const double angle = a;
+    if (angle >= 0.0 && angle <= 7.0) {
+        const int k = static_cast<int>(angle * QUARTERS_PER_RADIAN + 0.5);
+        const double t = (angle - k * QUARTER_HIGH) - k * QUARTER_LOW;
+        const double st = seriesSin(t), ct = seriesCos(t);
+        double sine = st, cosine = ct;
+        switch (k & 3) {
+        case 1: sine = ct; cosine = -st; break;
+        case 2: sine = -st; cosine = -ct; break;
+        case 3: sine = -ct; cosine = st; break;
+        default: break;
+        }
+        // The library's values lie within a unit in the last place of these (measured over
+        // millions of angles); the check allows sixty and more. Where every value that near
+        // rounds to the same float, that float is the library's too; elsewhere, about once in
+        // a few million sparks, the library decides.
+        const double px = r * cosine, pz = r * sine;
+        const double dx = std::fabs(px) * 0x1p-46, dz = std::fabs(pz) * 0x1p-46;
+        const float fx = static_cast<float>(px), fz = static_cast<float>(pz);
+        if (static_cast<float>(px - dx) == fx && static_cast<float>(px + dx) == fx &&
+            static_cast<float>(pz - dz) == fz && static_cast<float>(pz + dz) == fz) {
+            *x = fx;
+            *z = fz;
+            return;
+        }
+    }
+    *x = static_cast<float>(r * std::cos(angle));
+    *z = static_cast<float>(r * std::sin(angle));
+}
+
+namespace {
+
 // 0 for generation 1, 100 for 2 to 5, 200 for 6 to 9, ...: 100 times g / 4 rounded half up.
 int sparkCount(int generation)
 {
@@ -312,9 +374,9 @@ void laterGeneration(Particles& out, int generation, float spread)
         const float a = static_cast<float>(2.0 * PI * f[0]);
         const float r = r0 + (-r0 + (r0 + r0 / 4.0f) * static_cast<float>(f[1]));
         const double h = std::sqrt(domeSquared - static_cast<double>(r) * r);
-        const float x = static_cast<float>(r * std::cos(static_cast<double>(a)));
+        float x, z;
+        sparkOffsets(r, a, &x, &z);
         const float y = static_cast<float>(f[2] - 0.5 + h);
-        const float z = static_cast<float>(r * std::sin(static_cast<double>(a)));
         out.put(numParticles + i, x, y, z, color);
         color = sparkColor(f + 3);
     }
