@@ -33,19 +33,19 @@
 #include <thread>
 #include <vector>
 
-#include "bomb.h"
-#include "clock.h"
-#include "gamepad.h"
-#include "glutil.h"
-#include "maze.h"
+#include "game/bomb.h"
+#include "base/clock.h"
+#include "input/gamepad.h"
+#include "draw/glutil.h"
+#include "game/maze.h"
 #include "reference.h"
 #include "scenes.h"
-#include "screen.h"
-#include "shell.h"
-#include "sound.h"
-#include "tick.h"
-#include "view.h"
-#include "world.h"
+#include "app/windows.h"
+#include "app/shell.h"
+#include "base/sound.h"
+#include "game/tick.h"
+#include "draw/view.h"
+#include "game/round.h"
 
 namespace {
 

@@ -16,18 +16,18 @@
 #include <cstring>
 #include <string>
 
-#include "ai.h"
-#include "bomb.h"
-#include "clock.h"
-#include "explosion.h"
-#include "maze.h"
-#include "object.h"
-#include "objectowner.h"
-#include "options.h"
-#include "random.h"
-#include "sound.h"
-#include "tick.h"
-#include "world.h"
+#include "game/ai.h"
+#include "game/bomb.h"
+#include "base/clock.h"
+#include "game/explosion.h"
+#include "game/maze.h"
+#include "game/object.h"
+#include "game/objectowner.h"
+#include "base/options.h"
+#include "base/random.h"
+#include "base/sound.h"
+#include "game/tick.h"
+#include "game/round.h"
 
 namespace {
 

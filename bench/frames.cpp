@@ -36,19 +36,19 @@
 #include <string>
 #include <vector>
 
-#include "ai.h"
-#include "bomb.h"
-#include "clock.h"
-#include "explosion.h"
-#include "maze.h"
-#include "options.h"
-#include "random.h"
-#include "screen.h"
-#include "shell.h"
-#include "sound.h"
-#include "view.h"
-#include "warmup.h"
-#include "world.h"
+#include "game/ai.h"
+#include "game/bomb.h"
+#include "base/clock.h"
+#include "game/explosion.h"
+#include "game/maze.h"
+#include "base/options.h"
+#include "base/random.h"
+#include "app/windows.h"
+#include "app/shell.h"
+#include "base/sound.h"
+#include "draw/view.h"
+#include "app/warmup.h"
+#include "game/round.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "netwire.h"
+#include "net/wire.h"
 
 namespace {
 

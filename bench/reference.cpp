@@ -7,12 +7,12 @@
 #include <cmath>
 #include <vector>
 
-#include "clock.h"
-#include "explosion.h"
-#include "glutil.h"
-#include "maze.h"
-#include "objectowner.h"
-#include "random.h"
+#include "base/clock.h"
+#include "game/explosion.h"
+#include "draw/glutil.h"
+#include "game/maze.h"
+#include "game/objectowner.h"
+#include "base/random.h"
 
 namespace {
 

@@ -5,18 +5,18 @@
 #include <cstdlib>
 #include <string>
 
-#include "bomb.h"
-#include "clock.h"
-#include "detonator.h"
-#include "explosion.h"
-#include "match.h"
-#include "maze.h"
-#include "objectowner.h"
-#include "options.h"
-#include "random.h"
-#include "sound.h"
-#include "view.h"
-#include "world.h"
+#include "game/bomb.h"
+#include "base/clock.h"
+#include "game/detonator.h"
+#include "game/explosion.h"
+#include "game/match.h"
+#include "game/maze.h"
+#include "game/objectowner.h"
+#include "base/options.h"
+#include "base/random.h"
+#include "base/sound.h"
+#include "draw/view.h"
+#include "game/round.h"
 
 namespace {
 

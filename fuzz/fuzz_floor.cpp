@@ -17,8 +17,8 @@
 #include <cstring>
 #include <string>
 
-#include "floorimage.h"
-#include "options.h"
+#include "draw/floorimage.h"
+#include "base/options.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "netwire.h"
+#include "net/wire.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include <cstring>
 #include <vector>
 
-#include "bomb.h"
-#include "clock.h"
-#include "options.h"
-#include "shell.h"
+#include "game/bomb.h"
+#include "base/clock.h"
+#include "base/options.h"
+#include "app/shell.h"
 
 namespace {
 

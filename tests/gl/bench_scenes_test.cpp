@@ -19,19 +19,19 @@
 #include <string>
 #include <vector>
 
-#include "bomb.h"
-#include "floorimage.h"
+#include "game/bomb.h"
+#include "draw/floorimage.h"
 #include "gl_support.h"
-#include "glutil.h"
-#include "maze.h"
-#include "options.h"
-#include "random.h"
+#include "draw/glutil.h"
+#include "game/maze.h"
+#include "base/options.h"
+#include "base/random.h"
 #include "scenes.h"
-#include "screen.h"
-#include "shell.h"
-#include "sound.h"
-#include "view.h"
-#include "world.h"
+#include "app/windows.h"
+#include "app/shell.h"
+#include "base/sound.h"
+#include "draw/view.h"
+#include "game/round.h"
 
 namespace {
 

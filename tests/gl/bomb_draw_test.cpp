@@ -9,11 +9,11 @@
 #include <functional>
 #include <vector>
 
-#include "bomb.h"
+#include "game/bomb.h"
 #include "gl_support.h"
-#include "glutil.h"
-#include "object.h"
-#include "options.h"
+#include "draw/glutil.h"
+#include "game/object.h"
+#include "base/options.h"
 #include "test_support.h"
 
 namespace {

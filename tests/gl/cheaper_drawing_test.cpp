@@ -13,21 +13,21 @@
 #include <string>
 #include <vector>
 
-#include "bomb.h"
-#include "explosion.h"
-#include "floorimage.h"
+#include "game/bomb.h"
+#include "game/explosion.h"
+#include "draw/floorimage.h"
 #include "gl_support.h"
-#include "glutil.h"
-#include "maze.h"
-#include "options.h"
-#include "random.h"
+#include "draw/glutil.h"
+#include "game/maze.h"
+#include "base/options.h"
+#include "base/random.h"
 #include "reference.h"
 #include "scenes.h"
-#include "sound.h"
-#include "screen.h"
-#include "shell.h"
-#include "view.h"
-#include "world.h"
+#include "base/sound.h"
+#include "app/windows.h"
+#include "app/shell.h"
+#include "draw/view.h"
+#include "game/round.h"
 
 namespace {
 

@@ -13,15 +13,15 @@
 #include <functional>
 #include <vector>
 
-#include "bomb.h"
-#include "clock.h"
-#include "explosion.h"
+#include "game/bomb.h"
+#include "base/clock.h"
+#include "game/explosion.h"
 #include "gl_support.h"
-#include "glutil.h"
-#include "maze.h"
-#include "objectowner.h"
-#include "random.h"
-#include "scissors.h"
+#include "draw/glutil.h"
+#include "game/maze.h"
+#include "game/objectowner.h"
+#include "base/random.h"
+#include "game/scissors.h"
 
 namespace {
 

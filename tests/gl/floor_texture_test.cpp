@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "floorimage.h"
+#include "draw/floorimage.h"
 #include "gl_support.h"
-#include "options.h"
+#include "base/options.h"
 
 namespace {
 

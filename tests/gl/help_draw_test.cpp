@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "gl_support.h"
-#include "glutil.h"
-#include "input.h"
-#include "screen.h"
-#include "shell.h"
-#include "view.h"
+#include "draw/glutil.h"
+#include "input/input.h"
+#include "app/windows.h"
+#include "app/shell.h"
+#include "draw/view.h"
 
 namespace {
 

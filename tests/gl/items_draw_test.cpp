@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "detonator.h"
+#include "game/detonator.h"
 #include "gl_support.h"
-#include "glutil.h"
-#include "match.h"
-#include "objectowner.h"
-#include "options.h"
-#include "scissors.h"
+#include "draw/glutil.h"
+#include "game/match.h"
+#include "game/objectowner.h"
+#include "base/options.h"
+#include "game/scissors.h"
 
 namespace {
 

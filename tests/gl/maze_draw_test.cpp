@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "gl_support.h"
-#include "maze.h"
-#include "options.h"
-#include "random.h"
+#include "game/maze.h"
+#include "base/options.h"
+#include "base/random.h"
 
 namespace {
 

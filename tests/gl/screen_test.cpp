@@ -9,15 +9,15 @@
 #include <utility>
 #include <vector>
 
-#include "bomb.h"
+#include "game/bomb.h"
 #include "gl_support.h"
-#include "glutil.h"
-#include "options.h"
-#include "outlinetext.h"
-#include "screen.h"
-#include "shell.h"
-#include "view.h"
-#include "world.h"
+#include "draw/glutil.h"
+#include "base/options.h"
+#include "draw/outlinetext.h"
+#include "app/windows.h"
+#include "app/shell.h"
+#include "draw/view.h"
+#include "game/round.h"
 
 namespace {
 

@@ -6,15 +6,15 @@
 
 #include <vector>
 
-#include "bomb.h"
+#include "game/bomb.h"
 #include "gl_support.h"
-#include "glutil.h"
-#include "input.h"
-#include "maze.h"
-#include "screen.h"
-#include "title.h"
-#include "view.h"
-#include "world.h"
+#include "draw/glutil.h"
+#include "input/input.h"
+#include "game/maze.h"
+#include "app/windows.h"
+#include "ui/screens.h"
+#include "draw/view.h"
+#include "game/round.h"
 #include "world_fixture.h"
 
 namespace {

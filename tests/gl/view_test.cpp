@@ -8,16 +8,16 @@
 #include <utility>
 #include <vector>
 
-#include "bomb.h"
+#include "game/bomb.h"
 #include "gl_support.h"
-#include "glutil.h"
-#include "input.h"
-#include "object.h"
-#include "options.h"
-#include "shell.h"
+#include "draw/glutil.h"
+#include "input/input.h"
+#include "game/object.h"
+#include "base/options.h"
+#include "app/shell.h"
 #include "test_support.h"
-#include "view.h"
-#include "world.h"
+#include "draw/view.h"
+#include "game/round.h"
 
 namespace {
 

@@ -9,19 +9,19 @@
 #include <cstring>
 #include <vector>
 
-#include "bomb.h"
-#include "explosion.h"
+#include "game/bomb.h"
+#include "game/explosion.h"
 #include "gl_support.h"
-#include "glutil.h"
-#include "maze.h"
-#include "objectowner.h"
-#include "random.h"
-#include "screen.h"
-#include "shell.h"
+#include "draw/glutil.h"
+#include "game/maze.h"
+#include "game/objectowner.h"
+#include "base/random.h"
+#include "app/windows.h"
+#include "app/shell.h"
 #include "test_support.h"
-#include "view.h"
-#include "warmup.h"
-#include "world.h"
+#include "draw/view.h"
+#include "app/warmup.h"
+#include "game/round.h"
 #include "world_fixture.h"
 
 namespace {

@@ -15,13 +15,13 @@
 #include <utility>
 #include <vector>
 
-#include "ai.h"
-#include "bomb.h"
-#include "detonator.h"
-#include "maze.h"
-#include "objectowner.h"
-#include "options.h"
-#include "random.h"
+#include "game/ai.h"
+#include "game/bomb.h"
+#include "game/detonator.h"
+#include "game/maze.h"
+#include "game/objectowner.h"
+#include "base/options.h"
+#include "base/random.h"
 
 namespace {
 

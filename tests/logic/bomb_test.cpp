@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "ai.h"
-#include "bomb.h"
-#include "explosion.h"
-#include "maze.h"
-#include "object.h"
-#include "objectowner.h"
-#include "options.h"
+#include "game/ai.h"
+#include "game/bomb.h"
+#include "game/explosion.h"
+#include "game/maze.h"
+#include "game/object.h"
+#include "game/objectowner.h"
+#include "base/options.h"
 #include "test_support.h"
 #include "world_fixture.h"
-#include "world.h"
+#include "game/round.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "bomb.h"
-#include "controls.h"
-#include "input.h"
-#include "shell.h"
-#include "view.h"
+#include "game/bomb.h"
+#include "input/controls.h"
+#include "input/input.h"
+#include "app/shell.h"
+#include "draw/view.h"
 #include "world_fixture.h"
 
 namespace {

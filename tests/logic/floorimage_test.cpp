@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "floorimage.h"
-#include "options.h"
+#include "draw/floorimage.h"
+#include "base/options.h"
 
 namespace {
 

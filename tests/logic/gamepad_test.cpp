@@ -11,15 +11,15 @@
 #include <utility>
 #include <vector>
 
-#include "ai.h"
-#include "bomb.h"
-#include "gamepad.h"
-#include "input.h"
-#include "object.h"
-#include "shell.h"
+#include "game/ai.h"
+#include "game/bomb.h"
+#include "input/gamepad.h"
+#include "input/input.h"
+#include "game/object.h"
+#include "app/shell.h"
 #include "test_support.h"
-#include "title.h"
-#include "view.h"
+#include "ui/screens.h"
+#include "draw/view.h"
 #include "world_fixture.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <sstream>
 #include <string>
 
-#include "bomb.h"
-#include "input.h"
-#include "shell.h"
-#include "sound.h"
-#include "view.h"
+#include "game/bomb.h"
+#include "input/input.h"
+#include "app/shell.h"
+#include "base/sound.h"
+#include "draw/view.h"
 #include "world_fixture.h"
 
 namespace {

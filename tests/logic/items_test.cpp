@@ -9,19 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "bomb.h"
-#include "detonator.h"
-#include "explosion.h"
-#include "match.h"
-#include "maze.h"
-#include "object.h"
-#include "objectowner.h"
-#include "options.h"
-#include "random.h"
-#include "scissors.h"
+#include "game/bomb.h"
+#include "game/detonator.h"
+#include "game/explosion.h"
+#include "game/match.h"
+#include "game/maze.h"
+#include "game/object.h"
+#include "game/objectowner.h"
+#include "base/options.h"
+#include "base/random.h"
+#include "game/scissors.h"
 #include "test_support.h"
 #include "world_fixture.h"
-#include "world.h"
+#include "game/round.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "bomb.h"
-#include "detonator.h"
-#include "maze.h"
-#include "options.h"
-#include "random.h"
+#include "game/bomb.h"
+#include "game/detonator.h"
+#include "game/maze.h"
+#include "base/options.h"
+#include "base/random.h"
 
 namespace {
 

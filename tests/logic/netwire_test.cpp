@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-#include "netwire.h"
+#include "net/wire.h"
 
 namespace {
 

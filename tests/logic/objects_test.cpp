@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "maze.h"
-#include "objectowner.h"
+#include "game/maze.h"
+#include "game/objectowner.h"
 
 namespace {
 

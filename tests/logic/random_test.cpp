@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "random.h"
+#include "base/random.h"
 
 TEST(GameRandom, SameSequenceAsTheCLibrary)
 {

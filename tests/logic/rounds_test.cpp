@@ -13,18 +13,18 @@
 #include <string>
 #include <vector>
 
-#include "ai.h"
-#include "bomb.h"
-#include "detonator.h"
-#include "match.h"
-#include "maze.h"
-#include "object.h"
-#include "objectowner.h"
-#include "options.h"
-#include "random.h"
+#include "game/ai.h"
+#include "game/bomb.h"
+#include "game/detonator.h"
+#include "game/match.h"
+#include "game/maze.h"
+#include "game/object.h"
+#include "game/objectowner.h"
+#include "base/options.h"
+#include "base/random.h"
 #include "test_support.h"
-#include "tick.h"
-#include "world.h"
+#include "game/tick.h"
+#include "game/round.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <thread>
 
-#include "sound.h"
+#include "base/sound.h"
 
 namespace {
 

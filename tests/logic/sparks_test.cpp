@@ -8,7 +8,7 @@
 #include <cstring>
 #include <random>
 
-#include "explosion.h"
+#include "game/explosion.h"
 
 namespace {
 

@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "ai.h"
-#include "bomb.h"
-#include "clock.h"
-#include "explosion.h"
-#include "input.h"
-#include "maze.h"
-#include "object.h"
-#include "objectowner.h"
-#include "options.h"
+#include "game/ai.h"
+#include "game/bomb.h"
+#include "base/clock.h"
+#include "game/explosion.h"
+#include "input/input.h"
+#include "game/maze.h"
+#include "game/object.h"
+#include "game/objectowner.h"
+#include "base/options.h"
 #include "test_support.h"
-#include "title.h"
-#include "world.h"
+#include "ui/screens.h"
+#include "game/round.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "clock.h"
-#include "glutil.h"
+#include "base/clock.h"
+#include "draw/glutil.h"
 #include "gl_support.h"
-#include "shell.h"
-#include "sound.h"
+#include "app/shell.h"
+#include "base/sound.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // installs its own.
 #include <gtest/gtest.h>
 
-#include "clock.h"
-#include "sound.h"
+#include "base/clock.h"
+#include "base/sound.h"
 
 int main(int argc, char** argv)
 {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "clock.h"
-#include "sound.h"
+#include "base/clock.h"
+#include "base/sound.h"
 
 // The game's clock reads `now` while this lives.
 struct TestClock {

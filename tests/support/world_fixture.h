@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "bomb.h"
-#include "maze.h"
-#include "object.h"
-#include "objectowner.h"
-#include "options.h"
-#include "world.h"
+#include "game/bomb.h"
+#include "game/maze.h"
+#include "game/object.h"
+#include "game/objectowner.h"
+#include "base/options.h"
+#include "game/round.h"
 
 // Releases whatever the bomb carries.
 inline void releaseHands(Bomb* bomb)

@@ -1,0 +1,109 @@
+// bomb: the walking bombs that the players steer. Owns the bomb record and its controls, motion
+// and fuse, bomb-against-bomb contact, the two hands, and the two bombs in play. A bomb that
+// blows up ends the round; what that sets off belongs to the round, which hands its blast
+// routine in here. The model is drawn in bomb_draw.cpp; the computer opponent is in ai.h.
+#pragma once
+
+#include <cstdint>
+
+#include "base/options.h"
+
+struct Object;
+struct PathNode;
+
+enum : std::int8_t { MOTION_FORWARD = 1, MOTION_BACKWARD = 2, MOTION_RIGHT = 4, MOTION_LEFT = 8 };
+
+struct Bomb {
+    float radius = 0.0f;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float heading = 0.0f;
+    float homeX = 0.0f;
+    float homeZ = 0.0f;
+    float homeHeading = 0.0f;
+    Color color{};
+    float fuse = 0.0f;
+    int fullFuse = 0;
+    int fuseClock = 0;       // game clock (ms) at the bomb's previous drawing
+    long fuseDrawing = -1;   // which bomb drawing that was; -1 before the first
+    int lastActionTime = 0;
+    std::int8_t motion = 0;
+    float burnRate = 0.0f;
+    float walkSpeed = 0.0f;
+    float turnSpeed = 0.0f;
+    float armAngle = 0.0f;
+    float legAngle = 0.0f;
+    int difficulty = 0;
+    unsigned char robot = 0;
+    PathNode* path = nullptr;      // the computer opponent's route (ai.h)
+    PathNode* waypoint = nullptr;
+    unsigned char fetchingMatch = 0;  // the computer opponent has set out for a match (ai.h)
+    unsigned char burning = 0;
+    unsigned char enabled = 1;
+    unsigned char visible = 1;
+    Object* leftHand = nullptr;   // hand slot 1: the detonator, used by the use key
+    Object* rightHand = nullptr;  // hand slot 2: the match, lit on contact
+};
+
+// The left and the right player's bombs; the round creates them.
+extern Bomb* leftBomb;
+extern Bomb* rightBomb;
+
+// The bomb that is not `bomb`.
+Bomb* otherBomb(const Bomb* bomb);
+
+// Blows a bomb up where it stands: it is disabled and hidden, and the round's blast routine
+// does the rest (the round change, the explosion, and with `sweep` the items swept away).
+void blowUp(Bomb* bomb, bool sweep);
+void setBlastRoutine(void (*routine)(Bomb* bomb, bool sweep));
+
+// Record, creation and controls.
+Bomb* initBomb(float radius, const float* color, int fuseLength, float burnTime, float homeX,
+               float homeZ, float homeHeading, float walkSpeed, float turnSpeed, char robot,
+               int difficulty);
+void freeBomb(Bomb* bomb);
+void homeBomb(Bomb* bomb);
+void startWalk(Bomb* bomb, int bits);
+void stopWalk(Bomb* bomb);
+void startTurn(Bomb* bomb, int bits);
+void stopTurn(Bomb* bomb);
+void allStop(Bomb* bomb);
+void disableBomb(Bomb* bomb);
+void hideBomb(Bomb* bomb);
+void where(const Bomb* bomb, float* x, float* y, float* z, float* heading);
+void placeBomb(Bomb* bomb, float x, float z);
+
+// Motion and fuse.
+void bombAction(Bomb* bomb);
+void startFuse(Bomb* bomb);
+void snuffFuse(Bomb* bomb);
+
+// Contact between bombs and the objects in the hands.
+void getCollisionRegion(const Bomb* bomb, float* x, float* y, float* z, float* radius);
+int collide(Bomb* bomb, float ox, float oz, float r, int mode, Bomb* other);
+Object* getObject(const Bomb* bomb, char slot);
+void setObject(Bomb* bomb, Object* obj, char slot);
+void useBombObject(Bomb* bomb);
+
+// A lit fuse burns while its bomb is drawn in at least one window. Every drawing of a bomb, in
+// view or not, comes here: a bomb in view burns by the time since its own previous drawing, when
+// that was in the latest frame of either window; time out of both views does not count.
+void burnWhileDrawn(Bomb* bomb, bool inView);
+
+// The model; a drawing in view burns a lit fuse (burnWhileDrawn).
+void drawBomb(Bomb* bomb, float vx, float vy, float vz, float viewRadius);
+
+// What drawing bombs carries from one drawing to the next outside the bombs themselves: the
+// count of bomb drawings (by which a fuse tells whether its bomb was in the latest frame) and
+// the blend the next lit flame takes. Drawing bombs of its own, the start-up warm-up puts this
+// back as it found it.
+struct BombDrawingState {
+    long drawings;
+    unsigned char flash;
+};
+BombDrawingState saveBombDrawing();
+void restoreBombDrawing(const BombDrawingState& state);
+// The count alone (bomb.cpp keeps it; the two calls above include it).
+long bombDrawingCount();
+void setBombDrawingCount(long drawings);

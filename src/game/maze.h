@@ -1,0 +1,65 @@
+// maze: the grid of rooms and its random generation, the object list of everything lying in the
+// maze, each round's item layout, keeping bombs off the walls with their object contacts, and the
+// sweep and queries on the list. Drawing lives in maze_draw.cpp.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "game/objectowner.h"
+
+struct Bomb;
+
+using Room = std::uint8_t;
+
+// Open sides of a room; the same codes are the computer opponent's directions.
+enum : Room { DIR_PLUS_Y = 1, DIR_MINUS_Y = 2, DIR_PLUS_X = 4, DIR_MINUS_X = 8 };
+
+// Side of a room as the fixed number that the view bounds, the routes and the item layout use.
+constexpr double ROOM_SIZE = 12.5;
+
+// Generation keeps room indices as signed 16-bit values.
+constexpr int MAX_ROOMS = 32767;
+
+struct Maze : ObjectOwner {
+    int sizeX = 0;
+    int sizeY = 0;
+    float hallWidth = 0.0f;
+    std::vector<Room> rooms;
+};
+
+// Seeds the game's generator, builds the walls and lays out the first round's items.
+Maze* CreateMaze(int sizeX, int sizeY, float hallWidth);
+void DeleteMaze(Maze* maze);
+void BuildMaze(Maze* maze);
+
+int GetSizeX(const Maze* maze);
+int GetSizey(const Maze* maze);
+Room GetRoom(const Maze* maze, int x, int y);
+int FindOffset(const Maze* maze, int x, int y);
+void FindRoom(const Maze* maze, int index, int* x, int* y);
+int EmptyRoom(const Maze* maze, int x, int y);
+int OpenWall(Maze* maze, int* x, int* y, int direction);
+
+// Sweeps the items out of the maze and places a new round's detonators, matches and scissors.
+void ReplaceObjects(Maze* maze);
+
+// Keeps the bomb inside the free area of its room and runs the contact actions of the objects
+// it touches. Returns 1 when the bomb was moved.
+int KeepDistance(Maze* maze, Bomb* bomb);
+
+void RemoveObjects(Maze* maze);
+int IsMazeEmpty(const Maze* maze);
+Object* FindGoal(Maze* maze, const Bomb* bomb);
+
+// Draws the floor, the walls of the rooms around the view circle (cx, cz, r) and the objects
+// in view.
+void DrawMaze(Maze* maze, float wallHeight, unsigned char texturedFloor, float cx, float cy,
+              float cz, float r);
+
+// Sends the walls of the rooms x0 <= x < x1, y0 <= y < y1 with the GL primitive given, at the
+// given height. DrawMaze sends them its own way; the benchmark and the GL tests put another
+// sender in its place to compare the two. Null gives the walls back to DrawMaze.
+using WallSender = void (*)(const Maze* maze, unsigned int primitive, float height, int x0,
+                            int x1, int y0, int y1);
+void setWallSender(WallSender sender);

@@ -1,0 +1,374 @@
+#include "ui/screens.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <iterator>
+
+#include "game/bomb.h"
+#include "base/clock.h"
+#include "input/gamepad.h"
+#include "game/tick.h"
+#include "game/round.h"
+
+namespace {
+
+Screen current = Screen::Play;
+TitleChoices choices;
+int cursor[2] = {ROW_MODE, ROW_MODE};
+int goal = 0;
+bool asking = false;  // a first Escape while paused asked whether to quit
+int winnerShownAt = 0;
+std::string winnerLine;
+std::string message;
+bool (*networkStarter)() = nullptr;
+
+const char* const modeNames[] = {"Two players", "Against the computer", "Computer against computer",
+                                 "Host a game", "Join a game"};
+constexpr int MODE_COUNT = static_cast<int>(std::size(modeNames));
+constexpr int GOAL_COUNT = static_cast<int>(std::size(MATCH_GOALS));
+
+int wrap(int value, int count)
+{
+    return ((value % count) + count) % count;
+}
+
+// The choices as the settings stand (the command line's defaults, or the match just played).
+void chooseFromSettings()
+{
+    choices.mode = thisGame.players >= 2   ? Mode::TwoPlayers
+                   : thisGame.players == 1 ? Mode::AgainstComputer
+                                           : Mode::ComputerAgainstComputer;
+    choices.color[LEFT_PLAYER] = std::max(colorIndexOf(thisGame.leftColor), 0);
+    choices.color[RIGHT_PLAYER] = std::max(colorIndexOf(thisGame.rightColor), 0);
+    if (choices.color[RIGHT_PLAYER] == choices.color[LEFT_PLAYER])
+        choices.color[RIGHT_PLAYER] = wrap(choices.color[LEFT_PLAYER] + 1, COLOR_COUNT);
+    choices.difficulty = thisGame.rightDifficulty == 2 ? 2 : 0;
+    choices.goal = goal;
+}
+
+bool overNetwork()
+{
+    return choices.mode == Mode::HostGame || choices.mode == Mode::JoinGame;
+}
+
+// The next row offered, going `by` (+1 down, -1 up) from `row`.
+int nextRow(int row, int by)
+{
+    do
+        row = wrap(row + by, ROW_COUNT);
+    while (!titleRowShown(row));
+    return row;
+}
+
+void change(int player, int by)
+{
+    switch (cursor[player]) {
+    case ROW_MODE:
+        choices.mode = static_cast<Mode>(wrap(static_cast<int>(choices.mode) + by, MODE_COUNT));
+        // The other player's cursor may stand on a row this way to play does not offer.
+        for (int& row : cursor)
+            if (!titleRowShown(row)) row = ROW_MODE;
+        break;
+    case ROW_ADDRESS:
+        break;
+    case ROW_COLOR: {
+        // The two players never share a colour: the other player's is stepped over.
+        const int other = choices.color[1 - player];
+        int next = wrap(choices.color[player] + by, COLOR_COUNT);
+        if (next == other) next = wrap(next + by, COLOR_COUNT);
+        choices.color[player] = next;
+        break;
+    }
+    case ROW_DIFFICULTY:
+        choices.difficulty = choices.difficulty == 2 ? 0 : 2;
+        break;
+    case ROW_GOAL: {
+        const int at = static_cast<int>(std::find(std::begin(MATCH_GOALS), std::end(MATCH_GOALS),
+                                                  choices.goal) - std::begin(MATCH_GOALS));
+        choices.goal = MATCH_GOALS[wrap(at + by, GOAL_COUNT)];
+        break;
+    }
+    }
+}
+
+void stopBombs()
+{
+    for (Bomb* bomb : {leftBomb, rightBomb})
+        if (bomb) allStop(bomb);
+    forgetHeldInputs();
+}
+
+// The bombs' colours and the computer's difficulty as chosen on the title.
+void takeChosenLooks()
+{
+    thisGame.leftColor = *namedColors[choices.color[LEFT_PLAYER]].color;
+    thisGame.rightColor = *namedColors[choices.color[RIGHT_PLAYER]].color;
+    thisGame.leftDifficulty = thisGame.rightDifficulty = choices.difficulty;
+}
+
+// A game over the network starts as chosen: hosted here, or joined at the address typed in.
+void startNetworkGame()
+{
+    // Nobody to start it, or a start already under way (joining takes a few seconds at most).
+    if (!networkStarter || thisGame.netRole != NetRole::None) return;
+    if (choices.mode == Mode::JoinGame) {
+        Game asked = thisGame;
+        if (!readJoinAddress(choices.address.c_str(), asked)) {
+            message = choices.address.empty()
+                          ? "Type the address of the game to join."
+                          : "\"" + choices.address + "\" is not an address: HOST or HOST:PORT.";
+            return;
+        }
+        thisGame = asked;  // the host, the port and the role
+    } else {
+        takeChosenLooks();
+        thisGame.players = 2;
+        thisGame.netRole = NetRole::Host;
+    }
+    message.clear();
+    if (networkStarter()) playNetworkGame();
+}
+
+// The game chosen on the title screen starts.
+void startChosenGame()
+{
+    if (overNetwork()) {
+        startNetworkGame();
+        return;
+    }
+    takeChosenLooks();
+    thisGame.players = choices.mode == Mode::TwoPlayers ? 2 : choices.mode == Mode::AgainstComputer ? 1 : 0;
+    goal = choices.goal;
+    message.clear();
+    forgetHeldInputs();
+    startMatch();
+    lightPads();
+    current = Screen::Play;
+}
+
+void showTitle()
+{
+    stopBombs();
+    pauseGameClock(false);
+    asking = false;
+    chooseFromSettings();
+    // The next match's maze stands ready behind the title, its walls up.
+    currentWallHeight = 8.0f;
+    current = Screen::Title;
+}
+
+void setPaused(bool paused)
+{
+    pauseGameClock(paused);
+    asking = false;
+    current = paused ? Screen::Paused : Screen::Play;
+}
+
+bool takeTitlePress(int player, Action action)
+{
+    switch (action) {
+    case Action::WalkForward: cursor[player] = nextRow(cursor[player], -1); return true;
+    case Action::WalkBackward: cursor[player] = nextRow(cursor[player], +1); return true;
+    case Action::TurnLeft: change(player, -1); return true;
+    case Action::TurnRight: change(player, +1); return true;
+    case Action::Use:
+    case Action::Pause: startChosenGame(); return true;
+    default: return false;  // the detail level changes everywhere
+    }
+}
+
+bool takePressFromTable(int player, Action action)
+{
+    return takePress(player, action);
+}
+
+}  // namespace
+
+void startScreens(bool title)
+{
+    goal = 0;
+    cursor[LEFT_PLAYER] = cursor[RIGHT_PLAYER] = ROW_MODE;
+    setPressTaker(takePressFromTable);
+    pauseGameClock(false);
+    asking = false;
+    message.clear();
+    choices.address.clear();
+    if (title)
+        showTitle();
+    else
+        current = Screen::Play;
+}
+
+Screen screen()
+{
+    return current;
+}
+
+const TitleChoices& titleChoices()
+{
+    return choices;
+}
+
+int titleRow(int player)
+{
+    return cursor[player == RIGHT_PLAYER ? RIGHT_PLAYER : LEFT_PLAYER];
+}
+
+bool titleRowShown(int row)
+{
+    switch (row) {
+    case ROW_MODE: return true;
+    case ROW_ADDRESS: return choices.mode == Mode::JoinGame;
+    case ROW_COLOR:
+    case ROW_DIFFICULTY: return choices.mode != Mode::JoinGame;
+    case ROW_GOAL: return !overNetwork();
+    default: return false;
+    }
+}
+
+bool typeOnTitle(unsigned char character)
+{
+    if (current != Screen::Title || !titleRowShown(ROW_ADDRESS)) return false;
+    if (cursor[LEFT_PLAYER] != ROW_ADDRESS && cursor[RIGHT_PLAYER] != ROW_ADDRESS) return false;
+    switch (character) {
+    case '\r':
+    case '\n': startChosenGame(); return true;
+    case '\t':
+        for (int& row : cursor)
+            if (row == ROW_ADDRESS) row = nextRow(row, +1);
+        return true;
+    case '\b':
+    case 127:
+        if (!choices.address.empty()) choices.address.pop_back();
+        return true;
+    default:
+        if (character == 0 || !(std::isalnum(character) || std::strchr(".-_:", character))) return false;
+        if (choices.address.size() < ADDRESS_SIZE) choices.address += static_cast<char>(character);
+        return true;
+    }
+}
+
+void setNetworkStarter(bool (*starter)())
+{
+    networkStarter = starter;
+}
+
+void playNetworkGame()
+{
+    goal = 0;
+    message.clear();
+    forgetHeldInputs();
+    lightPads();
+    current = Screen::Play;
+}
+
+void setTitleMessage(const std::string& line)
+{
+    message = line;
+}
+
+const std::string& titleMessage()
+{
+    return message;
+}
+
+int matchGoal()
+{
+    return goal;
+}
+
+bool takePress(int player, Action action)
+{
+    player = player == RIGHT_PLAYER ? RIGHT_PLAYER : LEFT_PLAYER;
+    switch (current) {
+    case Screen::Title:
+        return takeTitlePress(player, action);
+    case Screen::Play:
+        if (action != Action::Pause) return false;
+        setPaused(true);
+        return true;
+    case Screen::Paused:
+        if (action == Action::Pause) {
+            setPaused(false);
+            return true;
+        }
+        // Held walks and turns are kept for when the game goes on; nothing is used meanwhile.
+        return action == Action::Use;
+    case Screen::Winner:
+        return action != Action::DetailDown && action != Action::DetailUp;
+    }
+    return false;
+}
+
+bool escapeQuits()
+{
+    if (current != Screen::Paused || asking) return true;
+    asking = true;
+    return false;
+}
+
+bool askingToQuit()
+{
+    return asking;
+}
+
+void runScreens(int from, int now)
+{
+    switch (current) {
+    case Screen::Play: {
+        playInterval(from, now);
+        if (goal <= 0 || (lScore < goal && rScore < goal)) return;
+        const bool leftWins = lScore >= rScore;
+        const int winner = leftWins ? lScore : rScore;
+        const int loser = leftWins ? rScore : lScore;
+        winnerLine = colorName(colorIndexOf(leftWins ? thisGame.leftColor : thisGame.rightColor)) +
+                     " wins " + std::to_string(winner) + ":" + std::to_string(loser);
+        winnerShownAt = now;
+        stopBombs();
+        current = Screen::Winner;
+        return;
+    }
+    case Screen::Winner:
+        if (now - winnerShownAt >= WINNER_MILLIS) showTitle();
+        return;
+    case Screen::Title:
+    case Screen::Paused:
+        return;
+    }
+}
+
+std::string colorName(int index)
+{
+    if (index < 0 || index >= COLOR_COUNT) return "Nobody";
+    std::string name = namedColors[index].word;
+    name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    return name;
+}
+
+int colorIndexOf(const Color& color)
+{
+    for (int i = 0; i < COLOR_COUNT; ++i)
+        if (*namedColors[i].color == color) return i;
+    return -1;
+}
+
+std::string titleRowText(int row, int player)
+{
+    player = player == RIGHT_PLAYER ? RIGHT_PLAYER : LEFT_PLAYER;
+    switch (row) {
+    case ROW_MODE: return std::string("Play: ") + modeNames[static_cast<int>(choices.mode)];
+    case ROW_ADDRESS: return "Address: " + choices.address;
+    case ROW_COLOR: return "Your colour: " + colorName(choices.color[player]);
+    case ROW_DIFFICULTY: return choices.difficulty == 2 ? "Computer: Hard" : "Computer: Easy";
+    case ROW_GOAL:
+        return choices.goal > 0 ? "First to: " + std::to_string(choices.goal) + " points"
+                                : "First to: Endless";
+    default: return "";
+    }
+}
+
+std::string winnerText()
+{
+    return winnerLine;
+}

@@ -1,0 +1,101 @@
+// title: the screens around play. Owns which screen the game shows (the title screen, play, the
+// pause, a match's winner), the title screen's choices and how each player's keys or pad move
+// through them, the match's goal (first to N points, or endless), the pause (the game's clock
+// stands still and the tick does not run) with the second Escape it asks for before quitting,
+// and the end of a won match. Each match starts through the world, and play runs through the
+// tick. Two more ways to play leave the rest to the network side: hosting a game, and joining
+// one at an address typed in on the title screen. The drawing of the screens is in
+// title_draw.cpp.
+#pragma once
+
+#include <string>
+
+#include "input/input.h"
+#include "base/options.h"
+
+enum class Screen { Title, Play, Paused, Winner };
+
+// The ways to play: both bombs steered by players, the right bomb by the computer, or both; or a
+// game over the network, hosted here or joined at another machine.
+enum class Mode { TwoPlayers, AgainstComputer, ComputerAgainstComputer, HostGame, JoinGame };
+
+// The title screen's rows, top to bottom; titleRowShown says which the chosen way to play offers.
+enum TitleRow : int { ROW_MODE, ROW_ADDRESS, ROW_COLOR, ROW_DIFFICULTY, ROW_GOAL, ROW_COUNT };
+
+// The longest address typed in: a host name and a port.
+constexpr std::size_t ADDRESS_SIZE = JOIN_HOST_SIZE + 6;
+
+// The goals a match can have, in the order the title screen offers them; 0 is endless.
+inline constexpr int MATCH_GOALS[] = {3, 5, 10, 0};
+
+// How long the winner of a match is shown before the title screen comes back.
+constexpr int WINNER_MILLIS = 4000;
+
+struct TitleChoices {
+    Mode mode = Mode::TwoPlayers;
+    int color[2] = {};    // each player's colour: an index into namedColors, never the same
+    int difficulty = 2;   // the computer's: 0 easy, 2 hard
+    int goal = 0;         // points that win the match; 0 plays on without end
+    std::string address;  // the game to join: "HOST" or "HOST:PORT"
+};
+
+// Begins on the title screen when `title` is set, with the choices taken from the settings;
+// otherwise in play at once, endless, with the game the command line chose. From here on the
+// table of player actions hands its presses to takePress.
+void startScreens(bool title);
+
+Screen screen();
+const TitleChoices& titleChoices();
+// The row that a player's cursor stands on.
+int titleRow(int player);
+// Whether the way to play chosen offers a row: the address only for joining, which takes the
+// host's settings and so offers nothing else; a hosted game plays on without end (no goal).
+bool titleRowShown(int row);
+// The goal of the match being played; 0 for endless.
+int matchGoal();
+
+// A press from the table of player actions; returns whether the screen took it. On the title
+// screen the walk inputs move the player's cursor, the turn inputs change the value on it, and
+// use (or pause) starts the game chosen. In play, pause pauses; while paused, pause resumes and
+// nothing is used. A winner being shown takes every press but the detail level's.
+bool takePress(int player, Action action);
+
+// A character typed on the keyboard while a player's cursor stands on the address: letters,
+// digits and ".-_:" are typed into it, BackSpace and Delete take the last one away, Return
+// joins and Tab moves on. Returns whether the screen took the character; otherwise it is a key
+// of the table of player actions.
+bool typeOnTitle(unsigned char character);
+
+// The network side's start of a game over the network, chosen on the title screen: called with
+// the settings holding the choices (netRole; the address as joinHost and netPort). It returns
+// whether play begins now (a host waits for its player in play); otherwise the title screen
+// stays until the network side calls playNetworkGame, or says why on the title screen.
+void setNetworkStarter(bool (*starter)());
+// Leaves the title screen for a game over the network, which plays on without end.
+void playNetworkGame();
+// A line on the title screen under its choices: that a game is being joined, or why a game over
+// the network could not start. Empty for none; a game starting clears it.
+void setTitleMessage(const std::string& line);
+const std::string& titleMessage();
+
+// Escape was pressed: whether the game quits now. While paused the first Escape only asks
+// ("Escape again to quit"); the second quits.
+bool escapeQuits();
+bool askingToQuit();
+
+// One pass of the main loop, the clock having moved from `from` to `now`: in play, the game is
+// played through that interval, and a match whose goal a player has reached shows its winner;
+// after WINNER_MILLIS the title screen comes back. Paused or on the title, the game stands still.
+void runScreens(int from, int now);
+
+// What the screens say: a title row as a player sees it ("Play: Two players"), a colour's name
+// ("Cardinal"), and the winner of the match ("Cardinal wins 3:1").
+std::string titleRowText(int row, int player);
+std::string colorName(int index);
+std::string winnerText();
+
+// The index in namedColors of a colour, or -1.
+int colorIndexOf(const Color& color);
+
+// Hands the view routine the drawing of the screens (title_draw.cpp).
+void installScreenDrawing();
