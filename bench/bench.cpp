@@ -130,15 +130,16 @@ void emptyFrame(int window)
 void tick(Scene scene)
 {
     if (splitScreen()) {
-        holdScene(scene);
+        stepScene(scene, LEFT_PLAYER);
+        stepScene(scene, RIGHT_PLAYER, false);
         leftDraw();
     } else if (scene == Scene::Empty) {
         emptyFrame(leftWindow);
         emptyFrame(rightWindow);
     } else {
-        holdScene(scene);
+        stepScene(scene, LEFT_PLAYER);
         leftDraw();
-        holdScene(scene);
+        stepScene(scene, RIGHT_PLAYER);
         rightDraw();
     }
     glutMainLoopEvent();  // what the windows' event queue holds, as the game's loop would
@@ -365,9 +366,9 @@ std::vector<unsigned char> framesOf(Scene scene, bool old)
         glutSwapBuffers();
     });
     reseedScene();
-    holdScene(scene);
+    stepScene(scene, LEFT_PLAYER);
     leftDraw();
-    holdScene(scene);
+    stepScene(scene, RIGHT_PLAYER);
     rightDraw();
     setFrameSink({});
     glutMainLoopEvent();

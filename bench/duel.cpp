@@ -1,15 +1,14 @@
 // The duel tool: the computer against the computer, round after round, with no display. It runs
 // the game's real tick on a game clock that moves a fixed step each tick, from a fixed seed, and
-// stands in for the two windows' drawings where the game's logic hangs on them: each tick both
-// bombs are drawn in view twice (so lit fuses burn) and a running explosion is drawn twice (so
-// it grows at its own pace and ends at full size). Prints per round the winner, each bomb's
+// after each tick both views' steps, as the game does once a frame (a running explosion grows at
+// its own pace and ends at full size). Prints per round the winner, each bomb's
 // corner and the length of its planned route (rooms to the other player's detonator), then the
 // scores, the wins by corner and the mean route length from each corner.
 //
 //   kablor_duel [--rounds N] [--seed S] [--step MS] [--difficulty EASY|HARD] [--quiet]
 //
-// The same seed plays the same mazes and item layouts in every build, since no drawing takes
-// from the game's random sequence here.
+// The same seed plays the same mazes and item layouts in every build: with nothing drawn, the
+// explosions work out no sparks and take nothing from the game's random sequence.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +25,7 @@
 #include "base/options.h"
 #include "base/random.h"
 #include "base/sound.h"
+#include "game/sight.h"
 #include "game/tick.h"
 #include "game/round.h"
 
@@ -71,25 +71,6 @@ Settings parse(int argc, char** argv)
     return s;
 }
 
-Explosion* findExplosion()
-{
-    for (Object* o = maze->head; o; o = o->next)
-        if (o->type == EXPLOSION) return static_cast<Explosion*>(o);
-    return nullptr;
-}
-
-// One drawing of a window, as far as the game's logic sees it: both bombs drawn in view, and a
-// running explosion drawn (a growth step adds a quarter to its radius; past full size it ends).
-void drawWindow(int now)
-{
-    burnWhileDrawn(rightBomb, true);
-    burnWhileDrawn(leftBomb, true);
-    if (Explosion* explosion = findExplosion()) {
-        if (explosionGrows(explosion, now)) explosion->radius += 0.25f;
-        if (explosion->radius > EXPLOSION_FULL_RADIUS) destroyObject(explosion);
-    }
-}
-
 int routeLength(const Bomb* bomb)
 {
     int rooms = 0;
@@ -121,6 +102,7 @@ int main(int argc, char** argv)
     int millis = 0;
     setGameClock([&millis] { return millis; });
     setCueSink([](const char*) {});
+    setSparkSource(nullptr);
     thisGame.players = 0;
     thisGame.leftDifficulty = thisGame.rightDifficulty = settings.difficulty;
     createWorld();
@@ -164,8 +146,7 @@ int main(int argc, char** argv)
             const float heightBefore = currentWallHeight;
             const unsigned char resetBefore = inReset;
             playInterval(from, millis);
-            drawWindow(millis);
-            drawWindow(millis);
+            stepViews(millis);
             done = resetBefore && heightBefore < 0.0f && currentWallHeight >= 0.0f;
         }
         const char* winner = "neither";

@@ -10,6 +10,8 @@
 #include "base/clock.h"
 #include "game/explosion.h"
 #include "draw/glutil.h"
+#include "draw/items.h"
+#include "draw/maze_draw.h"
 #include "game/maze.h"
 #include "game/objectowner.h"
 #include "base/random.h"
@@ -261,9 +263,15 @@ void drawBox(GLenum primitive, float x0, float x1, float z0, float z1, float hei
 
 }  // namespace
 
-void referenceDrawExplosion(Object* self)
+namespace {
+bool referenceUsed = false;
+}  // namespace
+
+void referenceDrawExplosion(const Explosion& shown, int)
 {
-    Explosion* explosion = static_cast<Explosion*>(self);
+    // The game's drawing changes nothing; this one reproduces how the game drew before, when the
+    // explosion grew and took its sparks' random values while it was drawn.
+    Explosion* explosion = const_cast<Explosion*>(&shown);
     const bool grows = explosionGrows(explosion, gameClock());
     {
         Quadric quadric;
@@ -291,7 +299,7 @@ void referenceDrawExplosion(Object* self)
 
         glDisable(GL_BLEND);
     }
-    if (explosion->radius > EXPLOSION_FULL_RADIUS) destroyObject(self);
+    if (explosion->radius > EXPLOSION_FULL_RADIUS) explosion->ended = true;
 }
 
 void referenceWalls(const Maze* maze, GLenum primitive, float H, int x0, int x1, int y0, int y1)
@@ -316,7 +324,18 @@ void referenceWalls(const Maze* maze, GLenum primitive, float H, int x0, int x1,
 
 void useReferenceDrawing(Maze* maze, bool reference)
 {
+    (void)maze;
+    referenceUsed = reference;
     setWallSender(reference ? referenceWalls : nullptr);
-    for (Object* o = maze->head; o; o = o->next)
-        if (o->type == EXPLOSION) o->draw = reference ? referenceDrawExplosion : drawExplosion;
+    setObjectDrawing(reference ? [](const Object& object, int player) {
+        if (object.type == EXPLOSION)
+            referenceDrawExplosion(static_cast<const Explosion&>(object), player);
+        else
+            drawObjectByKind(object, player);
+    } : static_cast<ObjectDrawing>(nullptr));
+}
+
+bool referenceDrawingUsed()
+{
+    return referenceUsed;
 }

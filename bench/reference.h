@@ -10,16 +10,18 @@
 struct Maze;
 struct Object;
 
-// The explosion's draw operation as it was: draws and advances the explosion, and removes it
-// from the maze at full size, like drawExplosion.
-void referenceDrawExplosion(Object* self);
+// The explosion's drawing as it was: grows the explosion when a step is due and draws it with
+// sparks from the game's random sequence, marking it ended at full size.
+struct Explosion;
+void referenceDrawExplosion(const Explosion& explosion, int player);
 
 // The walls of the rooms x0 <= x < x1, y0 <= y < y1 as they were sent: every box of the block,
 // one primitive each; for DrawMaze's wall seam.
 void referenceWalls(const Maze* maze, GLenum primitive, float height, int x0, int x1, int y0,
                     int y1);
 
-// Switches the game's explosion and wall drawing to the reference (true) or back (false): the
-// walls through DrawMaze's seam, and every explosion lying in `maze` through its draw operation.
-// Explosions made later draw the game's way.
+// Switches the game's explosion and wall drawing to the reference (true) or back (false), through
+// the drawing's seams for the walls and the explosions. With the reference, the views take no
+// step of their own for the explosion (the reference grows it as it draws).
 void useReferenceDrawing(Maze* maze, bool reference);
+bool referenceDrawingUsed();

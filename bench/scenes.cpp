@@ -15,7 +15,8 @@
 #include "base/options.h"
 #include "base/random.h"
 #include "base/sound.h"
-#include "draw/view.h"
+#include "game/sight.h"
+#include "reference.h"
 #include "game/round.h"
 
 namespace {
@@ -67,31 +68,31 @@ void openGround()
 }
 
 // Puts the bomb at (x, z) facing `heading` and its camera where it trails it, 2.0 behind.
-void stand(Bomb* bomb, View& view, float x, float z, float heading)
+void stand(Bomb* bomb, Sight& sight, float x, float z, float heading)
 {
     bomb->x = x;
     bomb->z = z;
     bomb->heading = heading;
     const double radians = heading * PI / 180.0;
-    view.cameraX = static_cast<float>(x - 2.0 * std::sin(radians));
-    view.cameraY = view.startY;
-    view.cameraZ = static_cast<float>(z - 2.0 * std::cos(radians));
-    *view.cameraReset = 0;
+    sight.cameraX = static_cast<float>(x - 2.0 * std::sin(radians));
+    sight.cameraY = sight.startY;
+    sight.cameraZ = static_cast<float>(z - 2.0 * std::cos(radians));
+    takeCameraReset(sight.player);
 }
 
 // Both bombs on the open ground facing each other across the middle, `apart` units apart.
 void face(float apart)
 {
-    stand(rightBomb, rightView, MIDDLE, MIDDLE - apart / 2, 0.0f);
-    stand(leftBomb, leftView, MIDDLE, MIDDLE + apart / 2, 180.0f);
+    stand(rightBomb, sightOf(RIGHT_PLAYER), MIDDLE, MIDDLE - apart / 2, 0.0f);
+    stand(leftBomb, sightOf(LEFT_PLAYER), MIDDLE, MIDDLE + apart / 2, 180.0f);
 }
 
-void atHome(View& view)
+void atHome(Sight& sight)
 {
-    view.cameraX = view.startX;
-    view.cameraY = view.startY;
-    view.cameraZ = view.startZ;
-    *view.cameraReset = 0;
+    sight.cameraX = sight.startX;
+    sight.cameraY = sight.startY;
+    sight.cameraZ = sight.startZ;
+    takeCameraReset(sight.player);
 }
 
 void fillHands(Bomb* bomb)
@@ -133,8 +134,8 @@ void setUpScene(Scene scene)
     currentWallHeight = 8.0f;
     thisGame.detailLevel = scene == Scene::Play0 ? 0 : scene == Scene::Play2 ? 2 : 1;
     thisGame.texturedFloor = scene == Scene::Play2 ? 1 : 0;
-    atHome(leftView);
-    atHome(rightView);
+    atHome(sightOf(LEFT_PLAYER));
+    atHome(sightOf(RIGHT_PLAYER));
 
     switch (scene) {
     case Scene::Explosion: {
@@ -179,6 +180,14 @@ void holdScene(Scene scene)
             bomb->fuse = static_cast<float>(bomb->fullFuse);
         }
     }
+}
+
+void stepScene(Scene scene, Player player, bool hold)
+{
+    if (hold) holdScene(scene);
+    Sight& sight = sightOf(player);
+    sight.circle = followBomb(sight);
+    if (!referenceDrawingUsed()) stepView(player, gameClock());
 }
 
 void tearDownScene()

@@ -6,6 +6,8 @@
 
 #include <array>
 
+#include "base/player.h"
+
 enum class Scene {
     Empty,      // clear and swap only
     Play0,      // a round in play: fresh maze, bombs at home, items placed; wire frame
@@ -40,6 +42,11 @@ void setUpScene(Scene scene);
 // Before every drawing of a window: puts back what a drawing changes (the explosion's growth,
 // the fuses), so that every frame shows the same situation.
 void holdScene(Scene scene);
+
+// What the game does for one view before it is drawn: with `hold`, puts the scene back first
+// (holdScene); then the player's camera follows its bomb and the view takes its step (the
+// explosion grows and sparkles, the flames flicker).
+void stepScene(Scene scene, Player player, bool hold = true);
 
 // Reseeds the game's random sequence and the flicker generator with the scene's seeds, so that
 // two drawings of a scene take the same random values.

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <vector>
 
+#include "draw/bomb_draw.h"
 #include "game/bomb.h"
 #include "base/clock.h"
 #include "base/options.h"
@@ -60,11 +61,9 @@ std::vector<unsigned char> drawOn(float background, int side)
     // A little above the bomb and to its left, looking at the middle of the body.
     gluLookAt(4.0, 8.0, 22.0, 0.0, 0.8, 0.0, 0.0, 1.0, 0.0);
 
-    // The flame's flicker is drawn at random: the same seed draws the same flame on both
-    // backgrounds.
-    srand48(1);
+    // The same faint flame on both backgrounds.
     Bomb bomb = iconBomb();
-    drawBomb(&bomb, 0.0f, 0.0f, 0.0f, 1000.0f);
+    drawBomb(bomb, 0);
     glFinish();
 
     std::vector<unsigned char> rgb(static_cast<size_t>(side) * side * 3);

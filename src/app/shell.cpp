@@ -18,6 +18,7 @@
 #include "base/options.h"
 #include "app/windows.h"
 #include "base/sound.h"
+#include "game/sight.h"
 #include "game/tick.h"
 #include "ui/screens.h"
 #include "draw/view.h"
@@ -192,6 +193,9 @@ void idle()
     watchKeymap();
     pumpGamepads();
     if (!runNetwork(lastTime, now)) runScreens(lastTime, now);
+    // Once a frame while the game is shown (in play, paused, or its winner over it), each view
+    // takes its step: explosions grow and sparkle, lit flames flicker.
+    if (screen() != Screen::Title) stepViews(now);
     redisplayBoth();
     networkAfterTick();
     showNetworkStatus();

@@ -3,16 +3,16 @@
 #include <GL/glut.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 
+#include "draw/bomb_draw.h"
+#include "draw/items.h"
 #include "game/bomb.h"
+#include "game/sight.h"
 #include "game/detonator.h"
 #include "game/explosion.h"
 #include "draw/glutil.h"
 #include "game/match.h"
 #include "base/options.h"
-#include "base/random.h"
 #include "game/scissors.h"
 #include "draw/view.h"
 #include "game/round.h"
@@ -25,30 +25,53 @@
 // score font are made then too. Here every window draws, once per detail level, the maze with
 // its walls, a bomb carrying a detonator and a match with its fuse lit, every kind of item,
 // a full-grown explosion and the score panel (at its own size and enlarged), into its back
-// buffer, which is then cleared without being shown.
+// buffer, which is then cleared without being shown. It draws models and pictures of its own
+// making, so the game is left as it was.
 
 namespace {
 
 // A full-grown explosion: every kind of generation (the ring, the streams, the domes of
-// sparks), its bubble well short of the size at which it would end itself.
+// sparks), its bubble well short of full size.
 constexpr float WARM_FRAME = 30.5f;
 constexpr float WARM_RADIUS = 5.0f;
 // How far ahead of the camera the warm-up's models stand.
 constexpr float AHEAD = 20.0f;
-// The flame's blend is chosen at random after every fuse drawing; from this seed of the
-// flicker generator, four drawings in a row use both blends (glibc's sequence: 1, 1, 0).
-constexpr long FLICKER_SEED = 1;
-constexpr int BOMB_DRAWINGS = 4;
 // The height of a view whose score is drawn enlarged.
 constexpr int BIG_VIEW_HEIGHT = 1080;
 
-void drawItem(Object* item, float x, float z)
+// A model of each kind, made here rather than by the game's constructors, which place their
+// items with draws from the game's random sequence.
+Detonator detonatorModel(const Color& color)
 {
-    if (!item) return;
-    item->x = x;
-    item->z = z;
-    item->draw(item);
-    delete item;
+    Detonator detonator;
+    detonator.type = DETONATOR;
+    detonator.color = {color[0], color[1], color[2], 1.0f};
+    return detonator;
+}
+
+Object model(int type)
+{
+    Object object;
+    object.type = type;
+    return object;
+}
+
+void drawItem(Object item, float x, float z)
+{
+    item.x = x;
+    item.z = z;
+    drawObject(item, LEFT_PLAYER);
+}
+
+// The warm-up's sparks take their fractions from a sequence of their own, so that the game's
+// shared random sequence is left as it is.
+void warmFractions(double* out, int count)
+{
+    static unsigned int state = 1;
+    for (int i = 0; i < count; ++i) {
+        state = state * 1103515245u + 12345u;
+        out[i] = static_cast<double>(state >> 8) / static_cast<double>(1u << 24);
+    }
 }
 
 // One frame of everything the view can show, drawn from the view's start point toward the
@@ -56,40 +79,41 @@ void drawItem(Object* item, float x, float z)
 void drawEverything(const View& view)
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const float cx = view.startX, cy = view.startY, cz = view.startZ;
+    const Sight& sight = sightOf(view.player);
+    const float cx = sight.startX, cy = sight.startY, cz = sight.startZ;
     const float toMiddleX = 100.0f - cx, toMiddleZ = 100.0f - cz;
     const float length = std::sqrt(toMiddleX * toMiddleX + toMiddleZ * toMiddleZ);
     const float tx = cx + AHEAD * toMiddleX / length, tz = cz + AHEAD * toMiddleZ / length;
     {
         MatrixGuard camera;
         gluLookAt(cx, cy, cz, tx, 2.0, tz, 0.0, 1.0, 0.0);
-        world(cx, 0.0f, cz, 300.0f);
+        world(cx, 0.0f, cz, 300.0f, view.player);
 
-        Bomb shown = **view.bomb;
+        Bomb shown = *bombOf(view.player);
         shown.x = tx;
         shown.z = tz;
         shown.visible = 1;
         shown.burning = 1;
         shown.fuse = static_cast<float>(shown.fullFuse);
-        shown.leftHand = CreateDetonator(view.color->data());
-        shown.rightHand = CreateMatch();
-        srand48(FLICKER_SEED);
-        for (int i = 0; i < BOMB_DRAWINGS; ++i) drawBomb(&shown, cx, 0.0f, cz, 1000.0f);
-        delete shown.leftHand;
-        delete shown.rightHand;
+        Detonator detonator = detonatorModel(*view.color);
+        Object match = model(MATCH);
+        shown.leftHand = &detonator;
+        shown.rightHand = &match;
+        // The flame's two blends.
+        for (unsigned char flash : {0, 1}) drawBomb(shown, flash);
 
-        drawItem(CreateDetonator(thisGame.leftColor.data()), tx + 4.0f, tz);
-        drawItem(CreateDetonator(thisGame.rightColor.data()), tx - 4.0f, tz);
-        drawItem(CreateMatch(), tx, tz + 4.0f);
-        drawItem(CreateScissors(), tx, tz - 4.0f);
+        drawItem(detonatorModel(thisGame.leftColor), tx + 4.0f, tz);
+        drawItem(detonatorModel(thisGame.rightColor), tx - 4.0f, tz);
+        drawItem(model(MATCH), tx, tz + 4.0f);
+        drawItem(model(SCISSORS), tx, tz - 4.0f);
 
         Explosion explosion;
         explosion.x = tx;
         explosion.z = tz;
-        explosion.radius = WARM_RADIUS;
-        explosion.frame = WARM_FRAME;
         explosion.type = EXPLOSION;
-        drawExplosion(&explosion);
+        ExplosionPicture picture;
+        makeExplosionPicture(picture, WARM_RADIUS, WARM_FRAME, warmFractions);
+        drawExplosion(explosion, picture);
     }
     controlPanel(view.color->data(), *view.score);
     // The score of a full-screen view: enlarged, from the window's own picture of the digits.
@@ -105,18 +129,10 @@ void drawEverything(const View& view)
 
 void warmUp(void (*setProjection)(int width, int height))
 {
-    // Everything a frame reads that the warm-up's drawing changes is put back at the end: the
-    // game's random sequence (explosions), the flame's flicker generator and blend, the count
-    // of bomb drawings (burning fuses), the detail level, the current window, and in each
-    // window every GL setting and both matrices. The game clock is only read. What stays is
-    // what the warm-up is for: the driver's prepared code, and the display lists and glyphs.
-    const GameRandomState sequence = saveGameRandom();
-    const BombDrawingState bombDrawing = saveBombDrawing();
-    unsigned short flicker[3];
-    {
-        unsigned short any[3] = {0, 0, 0};
-        std::memcpy(flicker, seed48(any), sizeof flicker);
-    }
+    // Drawing changes nothing of the game, so the warm-up leaves the world as it is. What it
+    // puts back is its own: the detail level it drew each level at, the current window, and in
+    // each window every GL setting and both matrices. What stays is what the warm-up is for:
+    // the driver's prepared code, and the display lists and glyphs.
     const int detailLevel = thisGame.detailLevel;
     const int current = glutGetWindow();
 
@@ -140,7 +156,7 @@ void warmUp(void (*setProjection)(int width, int height))
         // everything falls outside the view, and the driver prepares nothing for filling it.
         setProjection(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
         for (int level = 0; level <= 2; ++level) {
-            thisGame.detailLevel = level;
+            setDetailLevel(level);
             lightFor(level);
             drawEverything(*view);
         }
@@ -153,9 +169,6 @@ void warmUp(void (*setProjection)(int width, int height))
         glFinish();
     }
 
-    thisGame.detailLevel = detailLevel;
+    setDetailLevel(detailLevel);
     if (current) glutSetWindow(current);
-    seed48(flicker);
-    restoreBombDrawing(bombDrawing);
-    restoreGameRandom(sequence);
 }

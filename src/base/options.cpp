@@ -206,6 +206,11 @@ std::string usageText(const char* programName)
     return text;
 }
 
+void setDetailLevel(int level)
+{
+    thisGame.detailLevel = level < 0 ? 0 : level > 2 ? 2 : level;
+}
+
 std::string colorClash(const Game& game)
 {
     if (game.players >= 2 || game.leftColor != game.rightColor) return "";

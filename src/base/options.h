@@ -7,6 +7,8 @@
 #include <iterator>
 #include <string>
 
+#include "base/player.h"
+
 using Color = std::array<float, 4>;
 
 inline constexpr Color GRAPE{0.7f, 0.0f, 1.0f, 0.5f};
@@ -91,6 +93,9 @@ std::string colorClash(const Game& game);
 
 // The usage text for the given program name, exactly as printed.
 std::string usageText(const char* programName);
+
+// The detail level of the drawing, kept within 0 to 2 (the detail keys; the warm-up draws each).
+void setDetailLevel(int level);
 
 // Fills `thisGame` from the command line; on bad usage prints the complaint, if any, on
 // standard error and the usage text, and exits with 0. Warns of a colour clash and goes on.

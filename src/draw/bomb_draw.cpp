@@ -1,7 +1,7 @@
 // bomb_draw: the bomb model. A round body in the player's colour with a nose and two oval eyes,
 // two swinging arms whose hands carry the picked-up objects, two swinging legs with flat feet,
-// and a fuse holder with a bent cord whose length shows the fuse left. A lit fuse burns here,
-// while the bomb is drawn, by the time since the previous bomb drawing in either window.
+// and a fuse holder with a bent cord whose length shows the fuse left, a flame at its end while
+// it is lit. The drawing changes nothing of the bomb.
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -10,8 +10,9 @@
 #include <cstdlib>
 #include <functional>
 
+#include "draw/bomb_draw.h"
+#include "draw/items.h"
 #include "game/bomb.h"
-#include "base/clock.h"
 #include "draw/glutil.h"
 #include "game/object.h"
 #include "base/options.h"
@@ -41,10 +42,6 @@ constexpr std::array<FuseBend, 5> fuseBends{{
 
 constexpr int fuseSegments = fuseBends.back().endSegment;
 
-// Chooses the outer flame's blend: a faint glow (0) or a bright one (1); drawn again at random
-// after every fuse drawing.
-unsigned char flash = 0;
-
 GLenum shadeModel(int detailLevel)
 {
     return detailLevel == 2 ? GL_SMOOTH : GL_FLAT;
@@ -66,16 +63,6 @@ int segmentsShown(float fuse)
     return static_cast<int>(fuse);
 }
 
-bool inView(const Bomb& bomb, float vx, float vy, float vz, float viewRadius)
-{
-    if (!bomb.visible) return false;
-    const float dx = bomb.x - vx;
-    const float dy = bomb.y - vy;
-    const float dz = bomb.z - vz;
-    const double distance = std::sqrt(static_cast<double>(dx * dx + dy * dy + dz * dz));
-    return distance < viewRadius + bomb.radius;
-}
-
 // Draws a fixed piece of the model (its key's variant is the detail level): from the window's
 // display list at detail level 1, afresh otherwise. Replayed from lists, the wire frame and the
 // smooth-shaded model came out slower on this GL than sent one by one; the flat-shaded one
@@ -90,7 +77,7 @@ void drawBombPiece(const PieceKey& key, const std::function<void()>& draw)
 
 // A palm with four fingers; a carried object is drawn at the palm, turned 45 degrees about the
 // hand's x axis.
-void drawHand(float size, const Color& color, Object* held)
+void drawHand(float size, const Color& color, const Object* held)
 {
     const int detailLevel = thisGame.detailLevel;
     AttribGuard lighting(GL_LIGHTING_BIT);
@@ -103,7 +90,7 @@ void drawHand(float size, const Color& color, Object* held)
     if (held) {
         MatrixGuard carried;
         glRotatef(45.0f, 1.0f, 0.0f, 0.0f);
-        held->draw(held);
+        drawObject(*held, LEFT_PLAYER);
     }
 
     drawBombPiece({Piece::BombFingers, detailLevel, size}, [=] {
@@ -120,7 +107,7 @@ void drawHand(float size, const Color& color, Object* held)
 }
 
 // An oval upper arm in the body's material hanging down from the shoulder, the hand below it.
-void drawArm(float width, float length, const Color& handColor, Object* held)
+void drawArm(float width, float length, const Color& handColor, const Object* held)
 {
     const int detailLevel = thisGame.detailLevel;
     MatrixGuard arm;
@@ -161,7 +148,7 @@ void drawFuseCylinder(GLUquadric* quadric)
 }
 
 // A red core in a blended yellow glow that flickers between faint and bright.
-void drawFlame(int detailLevel)
+void drawFlame(int detailLevel, unsigned char flash)
 {
     drawBombPiece({Piece::BombInnerFlame, detailLevel}, [=] {
         Quadric quadric(detailLevel);
@@ -183,7 +170,7 @@ void drawFlame(int detailLevel)
 
 // The cord grows from the holder along the same bent curve whatever its length, so a burning
 // fuse shortens from its free end and the flame creeps towards the body.
-void drawFuse(const Color& cordColor, int segments, bool lit)
+void drawFuse(const Color& cordColor, int segments, bool lit, unsigned char flash)
 {
     const int detailLevel = thisGame.detailLevel;
     AttribGuard lighting(GL_LIGHTING_BIT);
@@ -205,8 +192,7 @@ void drawFuse(const Color& cordColor, int segments, bool lit)
         gluDisk(quadric, 0.0, fuseRadius, 3, 1);
     });
 
-    if (lit) drawFlame(detailLevel);
-    flash = (lrand48() & 1) ? 1 : 0;
+    if (lit) drawFlame(detailLevel, flash);
 }
 
 // An oval eye on the front of the body, tilted 40 degrees up and to one side.
@@ -224,7 +210,7 @@ void drawEye(GLUquadric* quadric, double radius, float side)
 constexpr float LEFT_SIDE = 1.0f;
 constexpr float RIGHT_SIDE = -1.0f;
 
-void drawArmOnSide(const Bomb& bomb, float side, Object* held)
+void drawArmOnSide(const Bomb& bomb, float side, const Object* held)
 {
     const double r = bomb.radius;
     MatrixGuard shoulder;
@@ -263,7 +249,7 @@ void drawHead(float radius)
 }
 
 // The holder leans back from the top of the head; the fuse grows from its lid.
-void drawFuseHolder(const Bomb& bomb)
+void drawFuseHolder(const Bomb& bomb, unsigned char flash)
 {
     const int detailLevel = thisGame.detailLevel;
     const float radius = bomb.radius;
@@ -276,10 +262,12 @@ void drawFuseHolder(const Bomb& bomb)
         glTranslated(0.0, 0.0, r + r / 5);
         gluDisk(quadric, 0.0, r / 6, 10, 1);
     });
-    drawFuse(accentColor, segmentsShown(bomb.fuse), bomb.burning != 0);
+    drawFuse(accentColor, segmentsShown(bomb.fuse), bomb.burning != 0, flash);
 }
 
-void drawModel(Bomb& bomb)
+}  // namespace
+
+void drawBomb(const Bomb& bomb, unsigned char flash)
 {
     const int detailLevel = thisGame.detailLevel;
     MatrixGuard placed;
@@ -297,25 +285,5 @@ void drawModel(Bomb& bomb)
     drawArmOnSide(bomb, RIGHT_SIDE, bomb.rightHand);
     drawLegOnSide(bomb, LEFT_SIDE);
     drawLegOnSide(bomb, RIGHT_SIDE);
-    drawFuseHolder(bomb);
-}
-
-}  // namespace
-
-void drawBomb(Bomb* bomb, float vx, float vy, float vz, float viewRadius)
-{
-    const bool seen = inView(*bomb, vx, vy, vz, viewRadius);
-    burnWhileDrawn(bomb, seen);
-    if (seen) drawModel(*bomb);
-}
-
-BombDrawingState saveBombDrawing()
-{
-    return {bombDrawingCount(), flash};
-}
-
-void restoreBombDrawing(const BombDrawingState& state)
-{
-    setBombDrawingCount(state.drawings);
-    flash = state.flash;
+    drawFuseHolder(bomb, flash);
 }

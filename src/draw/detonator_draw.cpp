@@ -2,6 +2,7 @@
 // wire snaking away over the floor from the middle of its +z face. Lying in the maze it stands
 // on the floor at its place; carried, it hangs half its size below the hand.
 #include "game/detonator.h"
+#include "draw/items.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -90,16 +91,16 @@ void wire(GLUquadric* quadric, float s)
 
 }  // namespace
 
-void drawDetonator(Object* self)
+void drawDetonator(const Object& item)
 {
-    const Detonator* detonator = static_cast<const Detonator*>(self);
+    const Detonator* detonator = static_cast<const Detonator*>(&item);
     const float s = detonator->size;
     const float h = 0.5f * s;
 
     AttribGuard lighting(GL_LIGHTING_BIT);
     MatrixGuard placed;
-    if (self->owner)
-        glTranslatef(self->x, self->y, self->z);
+    if (item.owner)
+        glTranslatef(item.x, item.y, item.z);
     else
         glTranslatef(0.0f, -h, 0.0f);
 

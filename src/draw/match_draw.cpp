@@ -2,6 +2,7 @@
 // wooden shaft, at half size. The head centre is 5 units above the base point: above the floor
 // at the match's place in the maze, along the hand's y axis when carried.
 #include "game/match.h"
+#include "draw/items.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -70,12 +71,12 @@ void shaft()
 
 }  // namespace
 
-void drawMatch(Object* self)
+void drawMatch(const Object& item)
 {
     AttribGuard lighting(GL_LIGHTING_BIT);
     MatrixGuard placed;
-    if (self->owner)
-        glTranslatef(self->x, self->y + HEAD_HEIGHT, self->z);
+    if (item.owner)
+        glTranslatef(item.x, item.y + HEAD_HEIGHT, item.z);
     else
         glTranslatef(0.0f, HEAD_HEIGHT, 0.0f);
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "draw/glutil.h"
+#include "draw/items.h"
+#include "draw/maze_draw.h"
 #include "game/maze.h"
 #include "base/options.h"
 
@@ -264,8 +266,8 @@ void setWallSender(WallSender sender)
     wallSender = sender;
 }
 
-void DrawMaze(Maze* maze, float wallHeight, unsigned char texturedFloor, float cx, float cy,
-              float cz, float r)
+void DrawMaze(const Maze* maze, float wallHeight, unsigned char texturedFloor, float cx, float cy,
+              float cz, float r, int player)
 {
     AttribGuard lighting(GL_LIGHTING_BIT);
     const GLenum primitive = thisGame.detailLevel != 0 ? GL_QUADS : GL_LINE_STRIP;
@@ -287,13 +289,11 @@ void DrawMaze(Maze* maze, float wallHeight, unsigned char texturedFloor, float c
         drawWalls(maze, primitive, wallHeight, block);
     handOver();  // the walls are filled while the bombs and items are worked out and sent
 
-    for (Object* o = maze->head; o;) {
-        Object* next = o->next;  // an explosion's draw may release its own object
+    for (const Object* o = maze->head; o; o = o->next) {
         const float dx = o->x - cx;
         const float dy = o->y - cy;
         const float dz = o->z - cz;
         const float d = static_cast<float>(std::sqrt(static_cast<double>(dx * dx + dy * dy + dz * dz)));
-        if ((d < o->radius + r || o->alwaysDraw) && o->draw) o->draw(o);
-        o = next;
+        if (d < o->radius + r || o->alwaysDraw) drawObject(*o, player);
     }
 }

@@ -4,6 +4,7 @@
 // plate between z = 0 (front) and z = -0.1 (back), the blade pointing along +x, the shank along
 // -x with the ring at its end.
 #include "game/scissors.h"
+#include "draw/items.h"
 
 #include <GL/glut.h>
 #include <GL/gl.h>
@@ -247,12 +248,12 @@ void blade()
     drawPiece({Piece::ScissorsRing}, [] { fingerRing(); });
 }
 
-void drawScissors(Object* self)
+void drawScissors(const Object& item)
 {
     static const Steel scissorsSteel;
     AttribGuard lighting(GL_LIGHTING_BIT);
     MatrixGuard placed;
-    glTranslatef(self->x, self->y + HANG_HEIGHT, self->z);
+    glTranslatef(item.x, item.y + HANG_HEIGHT, item.z);
     glScalef(MODEL_SCALE, MODEL_SCALE, MODEL_SCALE);
     scissorsSteel.apply();
 

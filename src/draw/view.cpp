@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "draw/bomb_draw.h"
+#include "draw/maze_draw.h"
 #include "game/bomb.h"
+#include "game/sight.h"
 #include "draw/glutil.h"
-#include "input/input.h"
 #include "game/maze.h"
 #include "draw/outlinetext.h"
 #include "game/round.h"
@@ -16,9 +18,6 @@ int leftWindow = 0;
 int rightWindow = 0;
 
 namespace {
-constexpr float nearPlane = 5.0f;
-constexpr float farPlane = 282.8f;
-constexpr double PI = 3.141592653589793;
 bool (*screenInstead)(View& view) = nullptr;
 void (*screenOver)(View& view) = nullptr;
 }  // namespace
@@ -29,52 +28,8 @@ void setScreenDrawing(bool (*instead)(View& view), void (*over)(View& view))
     screenOver = over;
 }
 
-View leftView{&leftWindow, &leftBomb, &lCameraReset, &lScore, &thisGame.leftColor,
-              193.75f, 15.5f, 195.75f, 193.75f, 15.5f, 195.75f};
-View rightView{&rightWindow, &rightBomb, &rCameraReset, &rScore, &thisGame.rightColor,
-               6.25f, 15.5f, 4.25f, 6.25f, 15.5f, 4.25f};
-
-void positionCamera(float bombX, float bombZ, float* cameraX, float* cameraZ)
-{
-    const float dx = bombX - *cameraX;
-    const float dz = bombZ - *cameraZ;
-    const float d = static_cast<float>(std::sqrt(static_cast<double>(dx * dx + dz * dz)));
-    // A bomb standing on the camera's own point gives no direction: the camera stays put.
-    if (d == 0.0f) return;
-    *cameraX = static_cast<float>(*cameraX + (d - 2.0) * dx / d);
-    *cameraZ = static_cast<float>(*cameraZ + (d - 2.0) * dz / d);
-}
-
-Frame frameView(View& view)
-{
-    Frame f;
-    f.radius = farPlane * 0.5f;
-    // The view circle starts from where the camera stood before this frame moves it.
-    f.fcX = view.cameraX;
-    f.fcY = 0.0f;
-    f.fcZ = view.cameraZ;
-    if (*view.cameraReset) {
-        // The bombs change corners between rounds: the start point is taken from the home of
-        // this round, 2.0 behind it.
-        const Bomb& bomb = **view.bomb;
-        const double heading = bomb.homeHeading * PI / 180.0;
-        view.startX = static_cast<float>(bomb.homeX - 2.0 * std::sin(heading));
-        view.startZ = static_cast<float>(bomb.homeZ - 2.0 * std::cos(heading));
-        view.cameraX = view.startX;
-        view.cameraY = view.startY;
-        view.cameraZ = view.startZ;
-        *view.cameraReset = 0;
-    }
-    float heading;
-    where(*view.bomb, &f.x, &f.y, &f.z, &heading);
-    positionCamera(f.x, f.z, &view.cameraX, &view.cameraZ);
-    const float xMul = (f.x - view.cameraX) * 0.5f;
-    const float zMul = (f.z - view.cameraZ) * 0.5f;
-    f.fcX += xMul * f.radius;
-    f.fcZ += zMul * f.radius;
-    f.radius += nearPlane;
-    return f;
-}
+View leftView{&leftWindow, LEFT_PLAYER, &lScore, &thisGame.leftColor};
+View rightView{&rightWindow, RIGHT_PLAYER, &rScore, &thisGame.rightColor};
 
 void lightFor(int detailLevel)
 {
@@ -108,7 +63,7 @@ void setViewport(const Viewport& rect)
     const double h = frustumHalfHeight(rect.width, rect.height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glFrustum(-w, w, -h, h, nearPlane, farPlane);
+    glFrustum(-w, w, -h, h, NEAR_PLANE, FAR_PLANE);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glTranslatef(0.0f, 0.0f, -40.0f);
@@ -124,29 +79,37 @@ void drawView(View& view, const Viewport& rect)
     glScissor(rect.x, rect.y, rect.width > 0 ? rect.width : 0, rect.height > 0 ? rect.height : 0);
     if (screenInstead && screenInstead(view)) return;
     lightFor(thisGame.detailLevel);
-    const Frame f = frameView(view);
+    const Sight& sight = sightOf(view.player);
+    const ViewCircle& f = sight.circle;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     {
         MatrixGuard camera;
-        gluLookAt(view.cameraX, view.cameraY, view.cameraZ, f.x, f.y + 12.0, f.z, 0.0, 1.0, 0.0);
-        world(f.fcX, f.fcY, f.fcZ, f.radius);
-        bombs(f.fcX, f.fcY, f.fcZ, f.radius);
+        gluLookAt(sight.cameraX, sight.cameraY, sight.cameraZ, f.x, f.y + 12.0, f.z, 0.0, 1.0, 0.0);
+        world(f.fcX, f.fcY, f.fcZ, f.radius, view.player);
+        bombs(f.fcX, f.fcY, f.fcZ, f.radius, view.player);
     }
     controlPanel(view.color->data(), *view.score);
     if (screenOver) screenOver(view);
 }
 
-void world(float fcX, float fcY, float fcZ, float radius)
+void world(float fcX, float fcY, float fcZ, float radius, int player)
 {
     MatrixGuard guard;
-    const float wallHeight = static_cast<float>(static_cast<int>(std::fabs(currentWallHeight)));
-    DrawMaze(maze, wallHeight, thisGame.texturedFloor, fcX, fcY, fcZ, radius);
+    DrawMaze(maze, shownWallHeight(), thisGame.texturedFloor, fcX, fcY, fcZ, radius, player);
 }
 
-void bombs(float fcX, float fcY, float fcZ, float radius)
+void bombs(float fcX, float fcY, float fcZ, float radius, int player)
 {
-    drawBomb(rightBomb, fcX, fcY, fcZ, radius);
-    drawBomb(leftBomb, fcX, fcY, fcZ, radius);
+    ViewCircle circle;
+    circle.fcX = fcX;
+    circle.fcY = fcY;
+    circle.fcZ = fcZ;
+    circle.radius = radius;
+    const Sight& sight = sightOf(player);
+    for (Player side : {RIGHT_PLAYER, LEFT_PLAYER}) {
+        const Bomb* bomb = bombOf(side);
+        if (inCircle(*bomb, circle)) drawBomb(*bomb, sight.flash[side]);
+    }
 }
 
 void scoreText(int score, char out[12])

@@ -1,5 +1,6 @@
-// view: one player's view: its trailing camera, the view circle handed to the maze and the bombs,
-// the projection of a view of any shape, and the score panel. Every view, in a window of its own
+// view: the drawing of one player's view: the scene from the player's camera (the camera and
+// its view circle are the game's, game/sight.h), the projection of a view of any shape, and the
+// score panel. Every view, in a window of its own
 // or in half of the split window, is drawn by the same routine into a rectangle of the current
 // window.
 #pragma once
@@ -9,31 +10,21 @@
 struct Bomb;
 
 // GLUT ids of the left and the right player's windows; 0 until the window exists. In the split
-// window both views are drawn in the left player's window.
+// window both views are drawn in the left player's window. (The windows themselves are the
+// app's: app/windows.h.)
 extern int leftWindow;
 extern int rightWindow;
 
+// A player's view: whose camera and view circle it shows (game/sight.h), and the score panel.
 struct View {
-    int* window;                 // GLUT id of the view's own window
-    Bomb** bomb;                 // the bomb this camera follows
-    unsigned char* cameraReset;  // put the camera back at its start on the next frame
+    int* window;  // GLUT id of the view's own window
+    Player player;
     const int* score;
     const Color* color;
-    float startX, startY, startZ;  // camera start point, 2.0 behind the bomb's home; a reset
-                                   // takes it again from the home of the round
-    float cameraX, cameraY, cameraZ;
 };
 
 extern View leftView;
 extern View rightView;
-
-// Works out the view circle and the camera for this frame, without drawing.
-struct Frame {
-    float x, y, z;           // the followed bomb
-    float fcX, fcY, fcZ;     // centre of the view circle
-    float radius;            // its radius including the near plane
-};
-Frame frameView(View& view);
 
 // Switches on the light of a detail level: light 0 for smooth shading (2), light 1 below it.
 void lightFor(int detailLevel);
@@ -57,7 +48,9 @@ double frustumHalfHeight(int width, int height);
 void setViewport(const Viewport& rect);
 
 // Draws one frame of the view into `rect` of the current window: clears that rectangle only,
-// draws the scene from the view's camera, the score panel and the help. Does not swap.
+// draws the scene from the view's camera as the latest camera step and view step left it, then
+// the score panel and what the screens draw over it. Does not swap, and changes nothing of the
+// game.
 void drawView(View& view, const Viewport& rect);
 
 // The screens around play draw through the view routine, handed down from above: `instead`, when
@@ -66,10 +59,10 @@ void drawView(View& view, const Viewport& rect);
 // rectangle, which is the viewport when they are called.
 void setScreenDrawing(bool (*instead)(View& view), void (*over)(View& view));
 
-// Slides the camera along the line to the bomb until it stands 2.0 away.
-void positionCamera(float bombX, float bombZ, float* cameraX, float* cameraZ);
-void world(float fcX, float fcY, float fcZ, float radius);
-void bombs(float fcX, float fcY, float fcZ, float radius);
+// The maze with what lies in it, and the bombs in the view circle (fcX, fcY, fcZ, radius), as
+// `player`'s view shows them.
+void world(float fcX, float fcY, float fcZ, float radius, int player);
+void bombs(float fcX, float fcY, float fcZ, float radius, int player);
 
 // The player's score as three digits in the player's colour with a thin outline, in the top-left
 // corner of the current viewport; the digits grow with the viewport's height.

@@ -30,6 +30,11 @@ Bomb* otherBomb(const Bomb* bomb)
     return bomb == leftBomb ? rightBomb : leftBomb;
 }
 
+Bomb* bombOf(int player)
+{
+    return player == LEFT_PLAYER ? leftBomb : rightBomb;
+}
+
 void blowUp(Bomb* bomb, bool sweep)
 {
     bomb->enabled = 0;
@@ -209,38 +214,11 @@ void snuffFuse(Bomb* bomb)
     bomb->burning = 0;
 }
 
-namespace {
-
-// Bomb drawings so far, in view or not. Each window draws both bombs in every frame, so a bomb
-// in the latest frame of either window was drawn at most this many drawings ago.
-long bombDrawings = 0;
-constexpr long DRAWINGS_PER_FRAME_OF_BOTH_WINDOWS = 4;
-
-}  // namespace
-
-long bombDrawingCount()
+void burnFuse(Bomb* bomb, float dt)
 {
-    return bombDrawings;
-}
-
-void setBombDrawingCount(long drawings)
-{
-    bombDrawings = drawings;
-}
-
-void burnWhileDrawn(Bomb* bomb, bool inView)
-{
-    const long drawing = ++bombDrawings;
-    if (!inView) return;
-    const int now = gameClock();
-    const bool drawnLately = bomb->fuseDrawing >= 0 &&
-                             drawing - bomb->fuseDrawing <= DRAWINGS_PER_FRAME_OF_BOTH_WINDOWS;
-    if (drawnLately && bomb->burning) {
-        const float elapsedSeconds = static_cast<float>((now - bomb->fuseClock) / 1000.0);
-        bomb->fuse = bomb->fuse - elapsedSeconds * bomb->burnRate;
-    }
-    bomb->fuseClock = now;
-    bomb->fuseDrawing = drawing;
+    if (!bomb->burning) return;
+    const float elapsedSeconds = static_cast<float>(dt / 1000.0);
+    bomb->fuse = bomb->fuse - elapsedSeconds * bomb->burnRate;
 }
 
 // ---------------------------------------------------------------------------------------------

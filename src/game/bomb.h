@@ -1,7 +1,7 @@
 // bomb: the walking bombs that the players steer. Owns the bomb record and its controls, motion
 // and fuse, bomb-against-bomb contact, the two hands, and the two bombs in play. A bomb that
 // blows up ends the round; what that sets off belongs to the round, which hands its blast
-// routine in here. The model is drawn in bomb_draw.cpp; the computer opponent is in ai.h.
+// routine in here. The model is drawn in draw/bomb_draw.cpp; the computer opponent is in ai.h.
 #pragma once
 
 #include <cstdint>
@@ -25,8 +25,6 @@ struct Bomb {
     Color color{};
     float fuse = 0.0f;
     int fullFuse = 0;
-    int fuseClock = 0;       // game clock (ms) at the bomb's previous drawing
-    long fuseDrawing = -1;   // which bomb drawing that was; -1 before the first
     int lastActionTime = 0;
     std::int8_t motion = 0;
     float burnRate = 0.0f;
@@ -52,6 +50,8 @@ extern Bomb* rightBomb;
 
 // The bomb that is not `bomb`.
 Bomb* otherBomb(const Bomb* bomb);
+// The bomb of a player (LEFT_PLAYER or RIGHT_PLAYER).
+Bomb* bombOf(int player);
 
 // Blows a bomb up where it stands: it is disabled and hidden, and the round's blast routine
 // does the rest (the round change, the explosion, and with `sweep` the items swept away).
@@ -86,24 +86,6 @@ Object* getObject(const Bomb* bomb, char slot);
 void setObject(Bomb* bomb, Object* obj, char slot);
 void useBombObject(Bomb* bomb);
 
-// A lit fuse burns while its bomb is drawn in at least one window. Every drawing of a bomb, in
-// view or not, comes here: a bomb in view burns by the time since its own previous drawing, when
-// that was in the latest frame of either window; time out of both views does not count.
-void burnWhileDrawn(Bomb* bomb, bool inView);
-
-// The model; a drawing in view burns a lit fuse (burnWhileDrawn).
-void drawBomb(Bomb* bomb, float vx, float vy, float vz, float viewRadius);
-
-// What drawing bombs carries from one drawing to the next outside the bombs themselves: the
-// count of bomb drawings (by which a fuse tells whether its bomb was in the latest frame) and
-// the blend the next lit flame takes. Drawing bombs of its own, the start-up warm-up puts this
-// back as it found it.
-struct BombDrawingState {
-    long drawings;
-    unsigned char flash;
-};
-BombDrawingState saveBombDrawing();
-void restoreBombDrawing(const BombDrawingState& state);
-// The count alone (bomb.cpp keeps it; the two calls above include it).
-long bombDrawingCount();
-void setBombDrawingCount(long drawings);
+// A lit fuse burns by `dt` milliseconds of game time (the tick burns the fuses of the bombs in
+// view: game/sight.h); an unlit one is left as it is.
+void burnFuse(Bomb* bomb, float dt);

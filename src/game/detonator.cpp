@@ -17,7 +17,6 @@ Detonator* CreateDetonator(const float* color)
     placeItem(detonator);
     detonator->radius = 1.0f;
     detonator->type = DETONATOR;
-    detonator->draw = drawDetonator;
     detonator->destroy = destroyObject;
     detonator->collideAction = collideActionDetonator;
     detonator->use = useDetonator;

@@ -1,10 +1,15 @@
 #include "game/explosion.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <new>
 
-#include "game/bomb.h"
+#include "base/random.h"
 #include "base/sound.h"
+#include "game/bomb.h"
+#include "game/maze.h"
+#include "game/objectowner.h"
 
 Explosion* CreateExplosion(Bomb* bomb)
 {
@@ -22,7 +27,6 @@ Explosion* NewExplosion(float x, float y, float z, float radius)
     explosion->radius = radius;
     explosion->type = EXPLOSION;
     explosion->alwaysDraw = 1;
-    explosion->draw = drawExplosion;
     explosion->destroy = destroyExplosion;
     explosion->collideAction = collideActionExplosion;
     explosion->use = useObject;
@@ -33,9 +37,9 @@ namespace {
 
 constexpr double GROWTH_PERIOD_MILLIS = 1000.0 / growthStepsPerSecond;
 // The game clock counts whole milliseconds, so a step counts as due up to one millisecond early:
-// at 30 drawings a second every drawing grows.
+// at 30 view steps a second every one grows.
 constexpr double CLOCK_GRAIN_MILLIS = 1.0;
-// The most steps the explosion may fall behind its pace: a late drawing is made up by the next
+// The most steps the explosion may fall behind its pace: a late view step is made up by the next
 // ones, but a long hitch is not made up in a burst.
 constexpr long MAX_STEPS_OWED = 2;
 
@@ -57,10 +61,63 @@ bool explosionGrows(Explosion* explosion, int now)
     return true;
 }
 
+namespace {
+FractionSource sparkSource = randomFractions;
+}  // namespace
+
+void setSparkSource(FractionSource source)
+{
+    sparkSource = source;
+}
+
+void stepExplosion(Explosion& explosion, int player, int now)
+{
+    ExplosionPicture& picture = explosion.pictures[static_cast<size_t>(player)];
+    if (explosion.ended) {
+        picture.shown = false;
+        return;
+    }
+    if (explosionGrows(&explosion, now)) {
+        explosion.radius = static_cast<float>(explosion.radius + EXPLOSION_RADIUS_STEP);
+        explosion.shownFrame = explosion.frame;
+        explosion.frame += frameInc;
+    }
+    if (sparkSource) {
+        makeExplosionPicture(picture, explosion.radius, explosion.shownFrame, sparkSource);
+    } else {
+        picture = ExplosionPicture{};
+        picture.shown = true;
+        picture.radius = explosion.radius;
+    }
+    if (explosion.radius > EXPLOSION_FULL_RADIUS) explosion.ended = true;
+}
+
+void removeEndedExplosions(Maze* maze)
+{
+    for (Object* o = maze->head; o;) {
+        Object* next = o->next;
+        if (o->type == EXPLOSION && static_cast<Explosion*>(o)->ended) destroyObject(o);
+        o = next;
+    }
+}
+
 void destroyExplosion(Object*) {}
 
 short collideActionExplosion(Object*, Bomb* bomb)
 {
     blowUp(bomb, false);
     return 0;
+}
+
+void allocateParticles(float** xs, float** ys, float** zs, int n)
+{
+    // A zero length still gets arrays of its own; a negative one cannot be had.
+    const std::size_t bytes = n > 0 ? static_cast<std::size_t>(n) * sizeof(float) : sizeof(float);
+    *xs = static_cast<float*>(std::malloc(bytes));
+    *ys = static_cast<float*>(std::malloc(bytes));
+    *zs = static_cast<float*>(std::malloc(bytes));
+    if (n < 0 || !*xs || !*ys || !*zs) {
+        std::printf("Could not allocate memory for particle position arrays!\n");
+        std::exit(1);
+    }
 }

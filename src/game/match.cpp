@@ -12,7 +12,6 @@ Match* CreateMatch()
     placeItem(match);
     match->radius = 5.0f;
     match->type = MATCH;
-    match->draw = drawMatch;
     match->destroy = destroyObject;
     match->collideAction = collideActionMatch;
     match->use = useObject;

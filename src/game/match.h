@@ -1,5 +1,5 @@
 // match: an upright match that a bomb picks up into its match hand; carried into the other bomb
-// it lights that bomb's fuse. Drawing lives in match_draw.cpp.
+// it lights that bomb's fuse. Drawing lives in draw/match_draw.cpp.
 #pragma once
 
 #include "game/object.h"
@@ -10,4 +10,3 @@ struct Match : Object {};
 
 Match* CreateMatch();
 short collideActionMatch(Object* self, Bomb* bomb);
-void drawMatch(Object* self);

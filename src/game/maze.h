@@ -1,6 +1,6 @@
 // maze: the grid of rooms and its random generation, the object list of everything lying in the
 // maze, each round's item layout, keeping bombs off the walls with their object contacts, and the
-// sweep and queries on the list. Drawing lives in maze_draw.cpp.
+// sweep and queries on the list. Drawing lives in draw/maze_draw.h.
 #pragma once
 
 #include <cstdint>
@@ -51,15 +51,3 @@ int KeepDistance(Maze* maze, Bomb* bomb);
 void RemoveObjects(Maze* maze);
 int IsMazeEmpty(const Maze* maze);
 Object* FindGoal(Maze* maze, const Bomb* bomb);
-
-// Draws the floor, the walls of the rooms around the view circle (cx, cz, r) and the objects
-// in view.
-void DrawMaze(Maze* maze, float wallHeight, unsigned char texturedFloor, float cx, float cy,
-              float cz, float r);
-
-// Sends the walls of the rooms x0 <= x < x1, y0 <= y < y1 with the GL primitive given, at the
-// given height. DrawMaze sends them its own way; the benchmark and the GL tests put another
-// sender in its place to compare the two. Null gives the walls back to DrawMaze.
-using WallSender = void (*)(const Maze* maze, unsigned int primitive, float height, int x0,
-                            int x1, int y0, int y1);
-void setWallSender(WallSender sender);

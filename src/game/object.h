@@ -1,6 +1,7 @@
 // object: the header that every world object shares (position, contact radius, kind, the list
-// that holds it and its four operations), the kind codes, the default `use`, and where a new
-// item lands. The default `destroy` is a list operation (objectowner.h).
+// that holds it and its operations: destroy, collideAction and use), the kind codes, the default
+// `use`, and where a new item lands. The default `destroy` is a list operation (objectowner.h).
+// An object's drawing is chosen by its kind in the drawing code (draw/items.h).
 #pragma once
 
 struct Bomb;
@@ -17,7 +18,6 @@ struct Object {
     int type = 0;
     unsigned char alwaysDraw = 0;
     ObjectOwner* owner = nullptr;
-    void (*draw)(Object*) = nullptr;
     void (*destroy)(Object*) = nullptr;
     short (*collideAction)(Object*, Bomb*) = nullptr;
     void (*use)(Object*) = nullptr;

@@ -1,5 +1,6 @@
 #include "game/round.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -19,7 +20,7 @@
 
 Maze* maze = nullptr;
 unsigned char inReset = 0;
-float currentWallHeight = 8.0f;
+float currentWallHeight = WALL_HEIGHT;
 int lScore = 0;
 int rScore = 0;
 unsigned char lCameraReset = 1;
@@ -90,7 +91,30 @@ void keepDriverBuffers()
 
 void rebuildWorld()
 {
-    currentWallHeight = -8.0f;
+    currentWallHeight = -WALL_HEIGHT;
+}
+
+float shownWallHeight()
+{
+    return static_cast<float>(static_cast<int>(std::fabs(currentWallHeight)));
+}
+
+namespace {
+int cameraResets[2] = {0, 0};
+}  // namespace
+
+bool takeCameraReset(int player)
+{
+    unsigned char& reset = player == RIGHT_PLAYER ? rCameraReset : lCameraReset;
+    const bool asked = reset != 0;
+    reset = 0;
+    if (asked) cameraResets[player == RIGHT_PLAYER ? 1 : 0]++;
+    return asked;
+}
+
+int cameraResetCount(int player)
+{
+    return cameraResets[player == RIGHT_PLAYER ? 1 : 0];
 }
 
 void createWorld()
@@ -102,11 +126,13 @@ void createWorld()
         std::fprintf(stderr, "Kablor: not enough memory for the maze.\n");
         std::exit(1);
     }
-    rightBomb = initBomb(1.8f, thisGame.rightColor.data(), 60, 60.0f, 6.25f, 6.25f, 0.0f, 17.6f,
-                         360.0f, thisGame.players < 2 ? 1 : 0, thisGame.rightDifficulty);
+    rightBomb = initBomb(1.8f, thisGame.rightColor.data(), 60, 60.0f, NEAR_HOME.x, NEAR_HOME.z,
+                         NEAR_HOME.heading, 17.6f, 360.0f, thisGame.players < 2 ? 1 : 0,
+                         thisGame.rightDifficulty);
     planRoute(rightBomb);
-    leftBomb = initBomb(1.8f, thisGame.leftColor.data(), 60, 60.0f, 193.75f, 193.75f, 180.0f,
-                        17.6f, 360.0f, thisGame.players == 0 ? 1 : 0, thisGame.leftDifficulty);
+    leftBomb = initBomb(1.8f, thisGame.leftColor.data(), 60, 60.0f, FAR_HOME.x, FAR_HOME.z,
+                        FAR_HOME.heading, 17.6f, 360.0f, thisGame.players == 0 ? 1 : 0,
+                        thisGame.leftDifficulty);
     planRoute(leftBomb);
 }
 
@@ -115,7 +141,7 @@ void startMatch()
     lScore = 0;
     rScore = 0;
     inReset = 0;
-    currentWallHeight = 8.0f;
+    currentWallHeight = WALL_HEIGHT;
     struct Seat {
         Bomb* bomb;
         const Color& color;

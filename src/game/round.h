@@ -8,6 +8,18 @@
 
 struct Maze;
 
+// The walls' full height; the wall value runs from -WALL_HEIGHT (a round has ended) up to it.
+constexpr float WALL_HEIGHT = 8.0f;
+
+// Where a bomb starts a round: the centre of a corner room and the way it faces. The left bomb
+// starts the first round in the far corner, room (15, 15), facing -z; the right bomb in the near
+// one, room (0, 0), facing +z; they change corners every round.
+struct Home {
+    float x, z, heading;
+};
+constexpr Home FAR_HOME{193.75f, 193.75f, 180.0f};
+constexpr Home NEAR_HOME{6.25f, 6.25f, 0.0f};
+
 extern Maze* maze;
 extern unsigned char inReset;
 extern float currentWallHeight;
@@ -17,6 +29,14 @@ extern unsigned char lCameraReset;
 extern unsigned char rCameraReset;
 // Layouts set up so far: each new maze and each new match counts one.
 extern int layoutCount;
+
+// The height the walls are drawn at: the wall value's size, in whole units.
+float shownWallHeight();
+
+// Whether a player's camera was asked to stand again behind its bomb's home; asking clears it.
+bool takeCameraReset(int player);
+// How many times a player's camera has stood again behind its bomb's home so far.
+int cameraResetCount(int player);
 
 // Starts the round change: the walls jump to -8 and will sink once the maze is empty.
 void rebuildWorld();

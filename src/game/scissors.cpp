@@ -12,7 +12,6 @@ Scissors* CreateScissors()
     placeItem(scissors);
     scissors->radius = 5.0f;
     scissors->type = SCISSORS;
-    scissors->draw = drawScissors;
     scissors->destroy = destroyObject;
     scissors->collideAction = collideActionScissors;
     scissors->use = useObject;

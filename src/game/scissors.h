@@ -1,5 +1,5 @@
 // scissors: an open pair floating above the floor that puts out the fuse of the bomb walking
-// into it, cuts the fuse to half and is used up at once. Drawing lives in scissors_draw.cpp.
+// into it, cuts the fuse to half and is used up at once. Drawing lives in draw/scissors_draw.cpp.
 #pragma once
 
 #include "game/object.h"
@@ -10,5 +10,3 @@ struct Scissors : Object {};
 
 Scissors* CreateScissors();
 short collideActionScissors(Object* self, Bomb* bomb);
-void drawScissors(Object* self);
-void blade();

@@ -2,8 +2,10 @@
 
 #include "game/ai.h"
 #include "game/bomb.h"
+#include "game/explosion.h"
 #include "base/clock.h"
 #include "game/maze.h"
+#include "game/sight.h"
 #include "game/round.h"
 
 namespace {
@@ -12,11 +14,11 @@ namespace {
 void moveWalls(float dt)
 {
     const float h0 = currentWallHeight;
-    if (currentWallHeight == 8.0f) return;
+    if (currentWallHeight == WALL_HEIGHT) return;
     if (inReset && !IsMazeEmpty(maze)) return;  // hold while an explosion runs
     currentWallHeight = static_cast<float>(currentWallHeight + 0.032 * dt);
     if (h0 < 0.0f && currentWallHeight >= 0.0f) changeRound();
-    if (currentWallHeight > 8.0f) currentWallHeight = 8.0f;
+    if (currentWallHeight > WALL_HEIGHT) currentWallHeight = WALL_HEIGHT;
 }
 
 }  // namespace
@@ -27,6 +29,7 @@ void gameTick(float dt)
     static float leftBombX, leftBombY, leftBombZ, leftRadius;
     static float rightBombX, rightBombY, rightBombZ, rightRadius;
 
+    removeEndedExplosions(maze);
     moveWalls(dt);
     if (leftBomb->robot) moveAI(leftBomb, maze);
     if (rightBomb->robot) moveAI(rightBomb, maze);
@@ -38,6 +41,10 @@ void gameTick(float dt)
     getCollisionRegion(rightBomb, &rightBombX, &rightBombY, &rightBombZ, &rightRadius);
     collide(leftBomb, rightBombX, rightBombZ, rightRadius, 1, rightBomb);
     collide(rightBomb, leftBombX, leftBombZ, leftRadius, 1, leftBomb);
+    // The cameras follow the bombs to where they now stand, and a lit fuse burns while its bomb
+    // is in either player's view.
+    followBombs();
+    burnFuses(dt);
 }
 
 void playInterval(int from, int now)

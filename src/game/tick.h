@@ -1,10 +1,11 @@
-// tick: one step of the game, run from the idle callback: the walls sink and rise between
-// rounds, the computer steers, the bombs move, the walls hold them and their contacts act, and
-// the bombs push each other apart.
+// tick: one step of the game, run from the idle callback: an explosion that has ended leaves the
+// maze, the walls sink and rise between rounds, the computer steers, the bombs move, the walls
+// hold them and their contacts act, the bombs push each other apart, the cameras follow them and
+// the lit fuses in view burn. No drawing: what each view does once a frame is game/sight.h.
 #pragma once
 
-// One game tick of `dt` milliseconds: walls and round change, computer steering, motion, walls
-// and object contacts, bomb against bomb.
+// One game tick of `dt` milliseconds: ended explosions removed, walls and round change, computer
+// steering, motion, walls and object contacts, bomb against bomb, cameras, fuses.
 void gameTick(float dt);
 
 // The longest tick the game plays at once.

@@ -43,11 +43,6 @@ void tell(const char* what, int player)
     if (observer) observer(what, player);
 }
 
-Bomb* bombOf(int player)
-{
-    return player == LEFT_PLAYER ? leftBomb : rightBomb;
-}
-
 // Presses or lets go one input of a slot's pad; only changes reach the table.
 void setInput(int player, PadInput input, bool down)
 {

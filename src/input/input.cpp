@@ -84,11 +84,6 @@ Held heldFor(int player, Action action)
     return any;
 }
 
-Bomb* bombOf(int player)
-{
-    return player == LEFT_PLAYER ? leftBomb : rightBomb;
-}
-
 bool isWalk(Action a)
 {
     return a == Action::WalkForward || a == Action::WalkBackward;
@@ -186,10 +181,10 @@ bool pressInput(Device device, int code, int padPlayer)
         if (Bomb* bomb = bombOf(player)) useBombObject(bomb);
         break;
     case Action::DetailDown:
-        if (thisGame.detailLevel > 0) thisGame.detailLevel--;
+        setDetailLevel(thisGame.detailLevel - 1);
         break;
     case Action::DetailUp:
-        if (thisGame.detailLevel < 2) thisGame.detailLevel++;
+        setDetailLevel(thisGame.detailLevel + 1);
         break;
     case Action::Mute:
         setSoundMuted(!soundMuted());

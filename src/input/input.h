@@ -12,12 +12,12 @@
 #include <array>
 #include <vector>
 
+#include "base/player.h"
+
 enum class Action {
     WalkForward, WalkBackward, TurnLeft, TurnRight, Use, DetailDown, DetailUp,
     Mute, VolumeDown, VolumeUp, Pause, Help, FullScreen,
 };
-
-enum Player : int { LEFT_PLAYER = 0, RIGHT_PLAYER = 1 };
 
 // The player of an action that is both players' (the detail level, the help).
 constexpr int BOTH_PLAYERS = -2;

@@ -383,10 +383,8 @@ void hostPumps()
 
 void hostSends()
 {
-    if (rCameraReset) host.rightResets++;
-    if (lCameraReset) host.leftResets++;
-    // The other player's view, drawn as a local game draws it, where nobody sees it.
-    if (rightWindow) rightDraw();
+    host.rightResets = static_cast<std::uint8_t>(cameraResetCount(RIGHT_PLAYER));
+    host.leftResets = static_cast<std::uint8_t>(cameraResetCount(LEFT_PLAYER));
     if (!host.player) return;
     if (host.seatLayout >= 0 && layoutCount != host.seatLayout && !inReset) {
         host.seatLayout = -1;

@@ -32,6 +32,7 @@
 #include "base/sound.h"
 #include "draw/view.h"
 #include "game/round.h"
+#include "game/sight.h"
 
 namespace {
 
@@ -191,12 +192,12 @@ TEST_F(BenchScenes, ListsFollowWhatTheyWereMadeFrom)
         {"wire frame after flat", Scene::Play1, [] { thisGame.detailLevel = 0; }},
         {"smooth after flat", Scene::Play1, [] { thisGame.detailLevel = 2; }},
         {"the camera in another block of rooms", Scene::Play1, [] {
-             for (View* view : {&leftView, &rightView}) {
-                 Bomb* bomb = *view->bomb;
+             for (Player player : {LEFT_PLAYER, RIGHT_PLAYER}) {
+                 Bomb* bomb = bombOf(player);
                  bomb->x = 81.25f;
                  bomb->z = 56.25f;
-                 view->cameraX = bomb->x + 2.0f;
-                 view->cameraZ = bomb->z;
+                 sightOf(player).cameraX = bomb->x + 2.0f;
+                 sightOf(player).cameraZ = bomb->z;
              }
          }},
         {"a fuse burnt short", Scene::LitFuses, [] {

@@ -9,7 +9,10 @@
 #include <functional>
 #include <vector>
 
+#include "draw/bomb_draw.h"
+#include "draw/items.h"
 #include "game/bomb.h"
+#include "game/sight.h"
 #include "gl_support.h"
 #include "draw/glutil.h"
 #include "game/object.h"
@@ -20,26 +23,26 @@ namespace {
 
 // What a carried object saw when the bomb asked it to draw itself.
 struct HeldDraw {
-    Object* object;
+    const Object* object;
     std::array<GLfloat, 16> modelview;
     GLint shadeModel;
 };
 
 std::vector<HeldDraw> heldDraws;
 
-void recordHeldDraw(Object* obj)
+void recordHeldDraw(const Object& held, int)
 {
+    const Object* obj = &held;
     HeldDraw seen{obj, {}, 0};
     glGetFloatv(GL_MODELVIEW_MATRIX, seen.modelview.data());
     glGetIntegerv(GL_SHADE_MODEL, &seen.shadeModel);
     heldDraws.push_back(seen);
 }
 
+// A carried object whose drawing is recorded (setObjectDrawing) instead of drawn.
 Object heldObject()
 {
-    Object obj;
-    obj.draw = recordHeldDraw;
-    return obj;
+    return Object{};
 }
 
 Bomb testBomb(float fuse, bool lit)
@@ -55,9 +58,9 @@ Bomb testBomb(float fuse, bool lit)
 }
 
 // Draws the bomb in a view centred on it.
-void drawAt(Bomb& bomb)
+void drawAt(const Bomb& bomb)
 {
-    drawBomb(&bomb, bomb.x, bomb.y, bomb.z, 100.0f);
+    drawBomb(bomb, 0);
 }
 
 long primitives(const std::function<void()>& draw)
@@ -138,14 +141,16 @@ TEST_F(BombModel, FuseShowsItsWholeSegmentsAndAFlameWhileLit)
     }
 }
 
-TEST_F(BombModel, BombsOutOfViewAreNotDrawnAndDoNotBurn)
+// A bomb shows in a view when it is visible and its body reaches into the view circle; the
+// drawing itself leaves the fuse as it is.
+TEST_F(BombModel, BombsShowInAViewCircleThatTheirBodyReachesIntoAndTheDrawingBurnsNothing)
 {
-    // View radius 8 and bomb radius 2: a bomb is drawn while its centre is closer than 10.
+    // View radius 8 and bomb radius 2: a bomb shows while its centre is closer than 10.
     struct Case {
         const char* name;
         bool visible;
         std::array<float, 3> viewPoint;
-        bool drawn;
+        bool shown;
     };
     const Case cases[] = {
         {"well inside", true, {9.5f, 0.0f, 0.0f}, true},
@@ -159,41 +164,17 @@ TEST_F(BombModel, BombsOutOfViewAreNotDrawnAndDoNotBurn)
         SCOPED_TRACE(c.name);
         Bomb bomb = testBomb(30.0f, true);
         bomb.radius = 2.0f;
-        clock.now = 1000;
-        drawAt(bomb);  // its fuse clock starts here
         bomb.visible = c.visible ? 1 : 0;
-        clock.now = 3000;
-        const long count = primitives([&] {
-            drawBomb(&bomb, c.viewPoint[0], c.viewPoint[1], c.viewPoint[2], 8.0f);
-        });
-        EXPECT_EQ(count > 0, c.drawn);
-        EXPECT_FLOAT_EQ(bomb.fuse, c.drawn ? 28.0f : 30.0f);
+        ViewCircle circle;
+        circle.fcX = c.viewPoint[0];
+        circle.fcY = c.viewPoint[1];
+        circle.fcZ = c.viewPoint[2];
+        circle.radius = 8.0f;
+        EXPECT_EQ(inCircle(bomb, circle), c.shown);
+        clock.now += 2000;
+        EXPECT_GT(primitives([&] { drawAt(bomb); }), 0);
+        EXPECT_FLOAT_EQ(bomb.fuse, 30.0f);
     }
-}
-
-TEST_F(BombModel, EachLitFuseBurnsByTheTimeSinceItsOwnBombsLastDrawing)
-{
-    Bomb first = testBomb(3.0f, false);
-    first.burnRate = 2.0f;
-    Bomb second = testBomb(30.0f, false);
-    second.burnRate = 0.5f;
-    drawAt(first);
-    drawAt(second);
-    clock.now = 2000;
-    drawAt(first);  // unlit fuses do not burn
-    EXPECT_EQ(first.fuse, 3.0f);
-
-    first.burning = 1;
-    second.burning = 1;
-    clock.now = 3000;
-    drawAt(first);
-    EXPECT_FLOAT_EQ(first.fuse, 1.0f);  // 1 s at 2 segments a second
-    clock.now = 3500;
-    drawAt(second);
-    EXPECT_FLOAT_EQ(second.fuse, 28.75f);  // its own 2.5 s, whoever was drawn in between
-    clock.now = 5500;
-    drawAt(first);
-    EXPECT_FLOAT_EQ(first.fuse, -4.0f);  // burns on below zero; the explosion is not its job
 }
 
 TEST_F(BombModel, DetailLevelChoosesLinesOrSolidsAndTheStateIsRestored)
@@ -205,6 +186,10 @@ TEST_F(BombModel, DetailLevelChoosesLinesOrSolidsAndTheStateIsRestored)
     };
     const Case cases[] = {{0, true, GL_FLAT}, {1, false, GL_FLAT}, {2, false, GL_SMOOTH}};
 
+    setObjectDrawing(recordHeldDraw);
+    struct Restore {
+        ~Restore() { setObjectDrawing(nullptr); }
+    } restore;
     Object detonator = heldObject();
     Object match = heldObject();
     const Color before{0.3f, 0.4f, 0.5f, 1.0f};
@@ -258,6 +243,10 @@ TEST_F(BombModel, DetailLevelChoosesLinesOrSolidsAndTheStateIsRestored)
 
 TEST_F(BombModel, CarriedObjectsAreDrawnInTheHandsAndSwingWithTheArms)
 {
+    setObjectDrawing(recordHeldDraw);
+    struct Restore {
+        ~Restore() { setObjectDrawing(nullptr); }
+    } restore;
     Object detonator = heldObject();
     Object match = heldObject();
     Bomb bomb = testBomb(60.0f, false);

@@ -22,6 +22,7 @@
 #include "base/options.h"
 #include "base/random.h"
 #include "reference.h"
+#include "game/sight.h"
 #include "scenes.h"
 #include "base/sound.h"
 #include "app/windows.h"
@@ -94,6 +95,7 @@ protected:
         useReferenceDrawing(maze, old);
         reseedScene();
         frame.clear();
+        stepScene(scene, side ? LEFT_PLAYER : RIGHT_PLAYER, false);
         if (side)
             leftDraw();
         else
@@ -140,12 +142,12 @@ TEST_F(CheaperDrawing, MazeViewsPictureAsBefore)
         {"at home, smooth and textured", Scene::Play2, nullptr},
         {"the walls half risen", Scene::Play1, [] { currentWallHeight = 4.7f; }},
         {"in the middle of the maze, looking along a corridor", Scene::Play2, [] {
-             for (View* view : {&leftView, &rightView}) {
-                 Bomb* bomb = *view->bomb;
+             for (Player player : {LEFT_PLAYER, RIGHT_PLAYER}) {
+                 Bomb* bomb = bombOf(player);
                  bomb->x = 106.25f;
                  bomb->z = 93.75f;
-                 view->cameraX = bomb->x - 2.0f;
-                 view->cameraZ = bomb->z - 2.0f;
+                 sightOf(player).cameraX = bomb->x - 2.0f;
+                 sightOf(player).cameraZ = bomb->z - 2.0f;
              }
          }},
     };

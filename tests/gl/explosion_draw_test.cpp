@@ -15,6 +15,7 @@
 
 #include "game/bomb.h"
 #include "base/clock.h"
+#include "draw/items.h"
 #include "game/explosion.h"
 #include "gl_support.h"
 #include "draw/glutil.h"
@@ -71,11 +72,27 @@ double horizontal(const Point& p, double cx = 0, double cz = 0)
     return std::hypot(p.x - cx, p.z - cz);
 }
 
-// Genesis changes the material as the explosion's draw would; keep it to the call.
+// One generation's sparks alone, drawn as the explosion's drawing sends them (the streams
+// carry on from the latest generation 0); the material changes are kept to the call.
+void genesis(int g, int frames)
+{
+    ExplosionPicture picture;
+    addSparkGeneration(picture, g, frames, randomFractions);
+    if (g != 0) picture.ring = false;
+    drawSparks(picture);
+}
+
 void generation(int g, int frames)
 {
     AttribGuard lighting(GL_LIGHTING_BIT);
     genesis(g, frames);
+}
+
+// One frame of the explosion in the left view: the view's step, then the drawing.
+void frameOf(Explosion* explosion)
+{
+    stepExplosion(*explosion, LEFT_PLAYER, gameClock());
+    drawExplosion(*explosion, explosion->pictures[LEFT_PLAYER]);
 }
 
 Bomb bombAt(float x, float z)
@@ -135,7 +152,7 @@ TEST_F(ExplosionDraw, FirstDrawShowsTheBubbleAlone)
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, white);
 
     const long drawsBefore = gameRandCalls();
-    const Capture first = capture([&] { explosion->draw(explosion); });
+    const Capture first = capture([&] { frameOf(explosion); });
     EXPECT_EQ(gameRandCalls(), drawsBefore);
     EXPECT_TRUE(first.points.empty());
     EXPECT_FLOAT_EQ(explosion->radius, 2.05f);
@@ -183,9 +200,9 @@ TEST_F(ExplosionDraw, GenerationZeroRingsTheCentreFurtherOutWithAge)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.draw);
         Explosion* explosion = newExplosion(60.0f, 80.0f);
-        for (int i = 1; i < c.draw; ++i) explosion->draw(explosion);
+        for (int i = 1; i < c.draw; ++i) frameOf(explosion);
         overview(60, 80);
-        const Capture drawn = capture([&] { explosion->draw(explosion); });
+        const Capture drawn = capture([&] { frameOf(explosion); });
         ASSERT_EQ(drawn.points.size(), c.points);
 
         // Each stream's first step: from the ring on the floor straight out to twice as far
@@ -438,19 +455,22 @@ TEST_F(ExplosionDraw, EndsItselfAfterItsSixtyEighthDraw)
     Explosion* explosion = newExplosion(100.0f, 100.0f);
     ASSERT_EQ(maze.count, 2);
 
-    for (int i = 1; i <= 67; ++i) explosion->draw(explosion);
+    for (int i = 1; i <= 67; ++i) frameOf(explosion);
     EXPECT_EQ(maze.count, 2);
     EXPECT_EQ(maze.head, explosion);
     EXPECT_NEAR(explosion->radius, 18.55, EPS);
 
     overview(100, 100);
-    const Capture last = capture([&] { explosion->draw(explosion); });
+    const Capture last = capture([&] { frameOf(explosion); });
     EXPECT_EQ(last.points.size(), 200u + 30u * 100u + 12000u);
     ASSERT_FALSE(last.polygonCorners.empty());
     for (const Point& p : last.polygonCorners)
         EXPECT_NEAR(std::sqrt(std::pow(p.x - 100, 2) + p.y * p.y + std::pow(p.z - 100, 2)), 18.8,
                     0.01);
 
+    EXPECT_TRUE(explosion->ended);
+    EXPECT_EQ(maze.count, 2) << "the next tick takes it out of the maze";
+    removeEndedExplosions(&maze);
     EXPECT_EQ(maze.count, 1);
     EXPECT_EQ(maze.head, other);
     EXPECT_EQ(other->next, nullptr);
@@ -461,13 +481,13 @@ TEST_F(ExplosionDraw, EndsItselfAfterItsSixtyEighthDraw)
 TEST_F(ExplosionDraw, ADrawingBetweenStepsShowsTheSameGenerationsWithNewSparkle)
 {
     Explosion* explosion = newExplosion(100.0f, 100.0f);
-    for (int i = 0; i < 11; ++i) explosion->draw(explosion);  // a step at every drawing
+    for (int i = 0; i < 11; ++i) frameOf(explosion);  // a step at every drawing
     overview(100, 100);
-    const Capture stepped = capture([&] { explosion->draw(explosion); });
+    const Capture stepped = capture([&] { frameOf(explosion); });
     const float radius = explosion->radius;
 
     clockMillis -= 24;  // the next drawing comes 10 ms later
-    const Capture again = capture([&] { explosion->draw(explosion); });
+    const Capture again = capture([&] { frameOf(explosion); });
     EXPECT_EQ(explosion->radius, radius);
     ASSERT_EQ(again.points.size(), stepped.points.size());
     EXPECT_EQ(again.polygonCorners.size(), stepped.polygonCorners.size());
@@ -476,7 +496,7 @@ TEST_F(ExplosionDraw, ADrawingBetweenStepsShowsTheSameGenerationsWithNewSparkle)
         if (std::fabs(again.points[i].x - stepped.points[i].x) > EPS) ++moved;
     EXPECT_GT(moved, static_cast<int>(again.points.size()) / 2);
 
-    const Capture grown = capture([&] { explosion->draw(explosion); });  // 34 ms on: a step
+    const Capture grown = capture([&] { frameOf(explosion); });  // 34 ms on: a step
     EXPECT_NEAR(explosion->radius, radius + 0.25f, EPS);
     EXPECT_GT(grown.points.size(), again.points.size());
 }

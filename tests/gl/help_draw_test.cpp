@@ -12,6 +12,7 @@
 #include "app/windows.h"
 #include "app/shell.h"
 #include "draw/view.h"
+#include "ui/screens.h"
 
 namespace {
 
@@ -26,10 +27,12 @@ struct HelpOnScreen : ::testing::Test {
         forgetHeldInputs();
         leftWindow = rightWindow = testWindow();
         setFrameSink([this] { frame = readPixels(); });
+        installScreenDrawing();  // the screens draw the help over the game
     }
     void TearDown() override
     {
         setFrameSink({});
+        setScreenDrawing(nullptr, nullptr);
         forgetHeldInputs();
         leftWindow = savedLeft;
         rightWindow = savedRight;

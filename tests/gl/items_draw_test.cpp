@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "draw/items.h"
 #include "game/detonator.h"
 #include "gl_support.h"
 #include "draw/glutil.h"
@@ -275,7 +276,7 @@ TEST_F(DetonatorDraw, BoxPlungerAndWireStandAtItsPlace)
     showMaterialColours();
     glDisable(GL_CULL_FACE);
     parallelView({x, 0.8, z + 0.8}, 30, 35, 3);
-    const Primitives prims = captureWorld([&] { drawDetonator(detonator.item); });
+    const Primitives prims = captureWorld([&] { drawDetonator(*detonator.item); });
 
     // The box in the player's colour at full strength: five faces, standing on the floor.
     const Bounds box = boundsOf(prims, [](const WorldPrimitive& p) {
@@ -321,7 +322,7 @@ TEST_F(MatchDraw, StandsUprightAtItsPlaceHeadFiveUnitsUp)
     showMaterialColours();
     glDisable(GL_CULL_FACE);
     parallelView({x, 2.8, z}, 30, 20, 4);
-    const Primitives prims = captureWorld([&] { drawMatch(match.item); });
+    const Primitives prims = captureWorld([&] { drawMatch(*match.item); });
 
     const Color shaft{1.0f, 1.0f, 0.75f, 1.0f};
     const Color head{1.0f, 0.5f, 0.5f, 1.0f};
@@ -371,7 +372,7 @@ TEST_F(ScissorsDraw, HangOpenAtAQuarterSizeFiveUnitsUpFacingAlongZ)
     for (double azimuth : azimuths) {
         SCOPED_TRACE(azimuth);
         parallelView({x, 5, z}, azimuth, 10, 4);
-        const Primitives prims = captureWorld([&] { drawScissors(scissors.item); });
+        const Primitives prims = captureWorld([&] { drawScissors(*scissors.item); });
         for (const WorldPrimitive& p : prims) EXPECT_TRUE(allOfColour(p, GREY));
 
         // The two blades are one shape turned over about the pivot line, 5 units up; the flat
@@ -422,7 +423,7 @@ TEST_F(ScissorsDraw, TwoBladesOfEveryStripAndQuadAboutThePivot)
               bladeTriangles + ring);
 
     Lying scissors(newScissors(), 0.0f, 0.0f);
-    EXPECT_EQ(count([&] { drawScissors(scissors.item); }), pivot + 2 * (bladeTriangles + ring));
+    EXPECT_EQ(count([&] { drawScissors(*scissors.item); }), pivot + 2 * (bladeTriangles + ring));
 }
 
 // A fixed view of the models, by azimuth and elevation in degrees.
@@ -434,7 +435,7 @@ struct ViewDir {
 struct ItemCase {
     const char* name;
     Object* (*make)();
-    void (*draw)(Object*);
+    void (*draw)(const Object&);
     double centreHeight;  // of the view
 };
 
@@ -464,7 +465,7 @@ TEST_P(ItemFaces, EveryFaceThatShowsIsLitFromTheViewer)
             parallelView({100, item.centreHeight, 100}, azimuth, elevation, 4);
             headlight();
             const Point toViewer = towardsViewer(azimuth, elevation);
-            const Primitives prims = captureWorld([&] { item.draw(lying.item); });
+            const Primitives prims = captureWorld([&] { item.draw(*lying.item); });
             ASSERT_FALSE(prims.empty());
             int dark = 0;
             for (const WorldPrimitive& p : prims) {
@@ -499,7 +500,7 @@ INSTANTIATE_TEST_SUITE_P(Scissors, ItemFaces,
 struct BoxCase {
     const char* name;
     Object* (*make)();
-    void (*draw)(Object*);
+    void (*draw)(const Object&);
     Color color;
     double centreHeight;
     std::vector<std::pair<ViewDir, int>> seen;
@@ -526,7 +527,7 @@ TEST_P(ItemBox, ShowsOnlyTheFacesTurnedToTheViewer)
         SCOPED_TRACE(::testing::Message()
                      << "azimuth " << view.azimuth << " elevation " << view.elevation);
         parallelView({100, item.centreHeight, 100}, view.azimuth, view.elevation, 4);
-        const Primitives prims = captureWorld([&] { item.draw(lying.item); });
+        const Primitives prims = captureWorld([&] { item.draw(*lying.item); });
         EXPECT_EQ(boundsOf(prims, [&](const WorldPrimitive& p) { return allOfColour(p, item.color); })
                       .primitives,
                   triangles);
@@ -553,7 +554,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct CarriedCase {
     const char* name;
     Object* (*make)();
-    void (*draw)(Object*);
+    void (*draw)(const Object&);
     float handDrop;
 };
 
@@ -586,13 +587,13 @@ TEST_P(CarriedItem, FollowsTheHandsTransform)
     const Primitives inHand = captureWorld([&] {
         MatrixGuard matrix;
         hand();
-        item.draw(carried.get());
+        item.draw(*carried.get());
     });
     const Primitives lying = captureWorld([&] {
         MatrixGuard matrix;
         hand();
         glTranslatef(0.0f, item.handDrop, 0.0f);
-        item.draw(atOrigin.item);
+        item.draw(*atOrigin.item);
     });
     ASSERT_FALSE(inHand.empty());
     ASSERT_EQ(inHand.size(), lying.size());

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "gl_support.h"
+#include "draw/items.h"
+#include "draw/maze_draw.h"
 #include "game/maze.h"
 #include "base/options.h"
 #include "base/random.h"
@@ -53,7 +55,7 @@ struct MazeDrawing : ::testing::Test {
     std::vector<FeedbackPrimitive> draw(float height, float cx, float cz, float r, int detail = 0)
     {
         thisGame.detailLevel = detail;
-        return captureFeedback([&] { DrawMaze(&maze, height, 0, cx, 0, cz, r); });
+        return captureFeedback([&] { DrawMaze(&maze, height, 0, cx, 0, cz, r, LEFT_PLAYER); });
     }
     // Line strips come back as single segments: the floor's outline gives 3, a box's 19.
     static int strips(const std::vector<FeedbackPrimitive>& prims)
@@ -144,12 +146,21 @@ struct Marker : Object {
         z = pz;
         radius = r;
         alwaysDraw = always;
-        draw = [](Object* self) { static_cast<Marker*>(self)->drawn++; };
     }
 };
 
+// Counts the drawings of markers in place of drawing them.
+void countMarker(const Object& object, int)
+{
+    const_cast<Marker&>(static_cast<const Marker&>(object)).drawn++;
+}
+
 TEST_F(MazeDrawing, ObjectsInViewOnly)
 {
+    setObjectDrawing(countMarker);
+    struct Restore {
+        ~Restore() { setObjectDrawing(nullptr); }
+    } restore;
     Marker inside(12, 0, 1), edge(20, 0, 1), outside(30, 0, 1), explosion(90, 0, 1, 1);
     for (Marker* m : {&inside, &edge, &outside, &explosion}) linkList(&maze, m);
     draw(8, 0, 0, 19);  // edge lies exactly at radius + r
@@ -168,7 +179,7 @@ TEST_F(MazeDrawing, TextureIsAlwaysOffAfterTheFloor)
 {
     for (int detail : {0, 1, 2}) {
         thisGame.detailLevel = detail;
-        DrawMaze(&maze, 8, 1, 12, 0, 12, 100);
+        DrawMaze(&maze, 8, 1, 12, 0, 12, 100, LEFT_PLAYER);
         EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << "detail " << detail;
     }
 }

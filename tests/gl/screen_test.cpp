@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "draw/bomb_draw.h"
 #include "game/bomb.h"
+#include "game/sight.h"
 #include "gl_support.h"
 #include "draw/glutil.h"
 #include "base/options.h"
@@ -42,9 +44,10 @@ struct HomeWorld : ::testing::Test {
         rightBomb = &right;
         lCameraReset = rCameraReset = 1;
         // The view circle of a reset frame starts from the camera of the frame before.
-        for (View* view : {&leftView, &rightView}) {
-            view->cameraX = view->startX;
-            view->cameraZ = view->startZ;
+        for (Player player : {LEFT_PLAYER, RIGHT_PLAYER}) {
+            Sight& sight = sightOf(player);
+            sight.cameraX = sight.startX;
+            sight.cameraZ = sight.startZ;
         }
     }
     void TearDown() override
@@ -85,15 +88,15 @@ TEST_F(ViewShape, TheOwnBombStandsWhollyInViewAtAnyShape)
         for (View* own : {&leftView, &rightView}) {
             SCOPED_TRACE(::testing::Message() << width << " x " << height
                                               << (own == &leftView ? ", left" : ", right"));
-            View view = *own;
-            unsigned char reset = 1;
-            view.cameraReset = &reset;
-            const Frame f = frameView(view);
+            Sight sight = sightOf(own->player);
+            (own->player == LEFT_PLAYER ? lCameraReset : rCameraReset) = 1;
+            const ViewCircle f = followBomb(sight);
             setViewport({0, 0, width, height});
             const auto prims = captureFeedback([&] {
                 MatrixGuard camera;
-                gluLookAt(view.cameraX, view.cameraY, view.cameraZ, f.x, f.y + 12.0, f.z, 0, 1, 0);
-                drawBomb(*view.bomb, f.fcX, f.fcY, f.fcZ, f.radius);
+                gluLookAt(sight.cameraX, sight.cameraY, sight.cameraZ, f.x, f.y + 12.0, f.z, 0, 1, 0);
+                const Bomb& bomb = *bombOf(own->player);
+                if (inCircle(bomb, f)) drawBomb(bomb, 0);
             });
             size_t vertices = 0;
             float low = 1e9f, high = -1e9f, left = 1e9f, right = -1e9f;

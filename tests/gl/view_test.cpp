@@ -18,6 +18,7 @@
 #include "test_support.h"
 #include "draw/view.h"
 #include "game/round.h"
+#include "game/sight.h"
 
 namespace {
 
@@ -40,25 +41,30 @@ TEST(Camera, TrailsTwoUnitsBehindTheBomb)
     }
 }
 
-// The right player's view, following a bomb of its own.
+// The right player's camera, following a bomb of its own.
 struct RightView : ::testing::Test {
     Bomb bomb;
-    Bomb* followed = &bomb;
-    unsigned char reset = 1;
-    int score = 0;
-    View view{&rightWindow, &followed, &reset, &score, &thisGame.rightColor,
-              6.25f, 15.5f, 4.25f, 50.0f, 15.5f, 50.0f};
+    Bomb* const wasRight = rightBomb;
+    unsigned char& reset = rCameraReset;
+    Sight view{RIGHT_PLAYER, 6.25f, 15.5f, 4.25f, 50.0f, 15.5f, 50.0f, {}, {}};
     void SetUp() override
     {
         bomb.x = bomb.homeX = 6.25f;
         bomb.z = bomb.homeZ = 6.25f;
         bomb.y = 2.43f;
+        rightBomb = &bomb;
+        reset = 1;
+    }
+    void TearDown() override
+    {
+        rightBomb = wasRight;
+        reset = 1;
     }
 };
 
 TEST_F(RightView, ResetFrameCentresTheCircleFromTheOldCamera)
 {
-    const Frame f = frameView(view);
+    const ViewCircle f = followBomb(view);
     EXPECT_EQ(reset, 0);
     EXPECT_FLOAT_EQ(view.cameraX, 6.25f);
     EXPECT_FLOAT_EQ(view.cameraZ, 4.25f);
@@ -67,7 +73,7 @@ TEST_F(RightView, ResetFrameCentresTheCircleFromTheOldCamera)
     EXPECT_FLOAT_EQ(f.fcX, 50.0f);
     EXPECT_FLOAT_EQ(f.fcZ, 50.0f + 141.4f);
     EXPECT_FLOAT_EQ(f.radius, 146.4f);
-    const Frame next = frameView(view);
+    const ViewCircle next = followBomb(view);
     EXPECT_FLOAT_EQ(next.fcZ, 4.25f + 141.4f);
 }
 
@@ -81,7 +87,7 @@ TEST_F(RightView, AResetStandsTheCameraBehindTheHomeOfTheRound)
         bomb.z = bomb.homeZ = c.homeZ;
         bomb.heading = bomb.homeHeading = c.heading;
         reset = 1;
-        frameView(view);
+        followBomb(view);
         EXPECT_EQ(view.cameraX, c.cameraX) << "home heading " << c.heading;
         EXPECT_EQ(view.cameraZ, c.cameraZ) << "home heading " << c.heading;
         EXPECT_EQ(view.cameraY, 15.5f);
@@ -90,9 +96,9 @@ TEST_F(RightView, AResetStandsTheCameraBehindTheHomeOfTheRound)
 
 TEST_F(RightView, TurningOnTheSpotLeavesTheCamera)
 {
-    frameView(view);
+    followBomb(view);
     bomb.heading = 137.0f;
-    frameView(view);
+    followBomb(view);
     EXPECT_FLOAT_EQ(view.cameraX, 6.25f);
     EXPECT_FLOAT_EQ(view.cameraZ, 4.25f);
 }

@@ -22,6 +22,7 @@
 #include "draw/view.h"
 #include "app/warmup.h"
 #include "game/round.h"
+#include "game/sight.h"
 #include "world_fixture.h"
 
 namespace {
@@ -54,10 +55,13 @@ struct WarmUp : KeyboardWorld {
         leftBomb = savedLeftBomb;
         rightBomb = savedRightBomb;
     }
-    // The left view's frame from its start point, as the display callback draws it.
+    // The left view's frame from its start point: the camera's step and the views' steps, then
+    // the drawing, as a frame of the game has them.
     std::vector<unsigned char> leftFrame()
     {
         lCameraReset = 1;
+        followBombs();
+        stepViews(gameClock());
         leftDraw();
         return frame;
     }
@@ -156,7 +160,6 @@ TEST_F(WarmUp, TheNextFrameIsUnchanged)
     TestClock clock;
     CueRecorder cues;
     const GameRandomState sequence = saveGameRandom();
-    const BombDrawingState drawing = saveBombDrawing();
     struct Outcome {
         std::vector<FeedbackPrimitive> sent;
         std::vector<unsigned char> picture;
@@ -177,11 +180,8 @@ TEST_F(WarmUp, TheNextFrameIsUnchanged)
         for (Bomb* bomb : {leftBomb, rightBomb}) {
             bomb->fuse = static_cast<float>(bomb->fullFuse);
             bomb->burning = 1;
-            bomb->fuseClock = 0;
-            bomb->fuseDrawing = -1;
         }
         restoreGameRandom(sequence);
-        restoreBombDrawing(drawing);
         srand48(5);
         clock.now = 1000;
     };
@@ -191,10 +191,11 @@ TEST_F(WarmUp, TheNextFrameIsUnchanged)
         if (warm) warmUp(reshape);
         Outcome out;
         clock.now += 40;
-        out.sent = captureFeedback([&] {
-            lCameraReset = 1;
-            leftDraw();
-        });
+        lCameraReset = 1;
+        followBombs();
+        stepViews(gameClock());
+        burnFuses(40.0f);
+        out.sent = captureFeedback([&] { leftDraw(); });
         clock.now += 40;
         out.picture = leftFrame();
         out.fuses[0] = leftBomb->fuse;

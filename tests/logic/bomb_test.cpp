@@ -17,6 +17,7 @@
 #include "test_support.h"
 #include "world_fixture.h"
 #include "game/round.h"
+#include "game/sight.h"
 
 namespace {
 
@@ -434,60 +435,82 @@ TEST(BombMotion, StartAndSnuffFuse)
     EXPECT_EQ(bomb->fuse, 42.5f);
 }
 
-// A lit fuse lasts its time, 60 s of game clock for the game's 60-segment fuse, however often and
-// in whatever order the windows draw, and whichever window sees the bomb; time out of both
-// windows' view does not count. Each window's frame reports a drawing of both bombs, in view or
-// not, as the drawing code does.
-TEST(BombFuseClock, AFullFuseLastsItsTimeAtAnyFrameRateAndDrawingOrder)
+// A lit fuse burns by game time while its bomb is in either player's view circle, at any tick
+// length, and time out of both views does not count.
+TEST(FuseInSight, AFullFuseLastsItsTimeAtAnyTickLengthWhileInEitherView)
 {
-    enum Sight { Both, LeftOnly, RightOnly };
+    enum Seen { Both, LeftOnly, RightOnly };
     struct Case {
         const char* name;
-        int framesPerSecond;
-        bool leftBombFirst;  // the game draws the right bomb first in each window
-        Sight leftBombSeen;
-        Sight rightBombSeen;
+        int tickMillis;
+        Seen leftBombSeen;
+        Seen rightBombSeen;
         int hiddenFromMillis = -1;  // the left bomb is out of both views for 10 s from here
         double leftSeconds = 60.0;
         double rightSeconds = 60.0;
     };
     const Case cases[] = {
-        {"side by side, 60 frames a second", 60, false, Both, Both},
-        {"side by side, 5 frames a second", 5, false, Both, Both},
-        {"side by side, 2,000 frames a second", 2000, false, Both, Both},
-        {"left bomb drawn first", 60, true, Both, Both},
-        {"apart, each in its own window", 200, false, LeftOnly, RightOnly},
-        {"each seen only by the other window", 30, false, RightOnly, LeftOnly},
-        {"one in both windows, one in one", 60, true, Both, RightOnly},
-        {"left bomb out of view for 10 s", 60, false, Both, Both, 20000, 70.0, 60.0},
+        {"both in both views, 60 ticks a second", 16, Both, Both},
+        {"the longest ticks", 50, Both, Both},
+        {"2,000 ticks a second", 1, Both, Both},
+        {"apart, each in its own view", 5, LeftOnly, RightOnly},
+        {"each seen only by the other view", 33, RightOnly, LeftOnly},
+        {"left bomb out of view for 10 s", 16, Both, Both, 20000, 70.0, 60.0},
     };
+    Bomb* const wereLeft = leftBomb;
+    Bomb* const wereRight = rightBomb;
+    const ViewCircle wereCircles[2] = {sightOf(LEFT_PLAYER).circle, sightOf(RIGHT_PLAYER).circle};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestClock clock;
         TestBomb left(20.0f, 100.0f);
-        TestBomb right;
+        TestBomb right(180.0f, 100.0f);
+        leftBomb = left.bomb;
+        rightBomb = right.bomb;
         for (Bomb* bomb : {left.bomb, right.bomb}) bomb->burning = 1;
-        double leftOut = 0.0;
-        double rightOut = 0.0;
-        auto draw = [&](Bomb* bomb, Sight seen, bool leftWindow) {
-            const int t = clock.now;
-            const bool hidden = bomb == left.bomb && c.hiddenFromMillis >= 0 &&
-                                t >= c.hiddenFromMillis && t < c.hiddenFromMillis + 10000;
-            burnWhileDrawn(bomb, !hidden && (seen == Both || (seen == LeftOnly) == leftWindow));
-        };
-        for (long frame = 0; (leftOut == 0.0 || rightOut == 0.0) && frame < 1000000; ++frame) {
-            clock.now = static_cast<int>(frame * 1000 / c.framesPerSecond);
-            for (bool leftWindow : {true, false}) {
-                if (c.leftBombFirst) draw(left.bomb, c.leftBombSeen, leftWindow);
-                draw(right.bomb, c.rightBombSeen, leftWindow);
-                if (!c.leftBombFirst) draw(left.bomb, c.leftBombSeen, leftWindow);
+        // Each view circle takes in the bombs the case says it sees, and nothing else.
+        auto circleAround = [](std::initializer_list<const Bomb*> seen) {
+            ViewCircle circle;
+            circle.fcX = -1000.0f;
+            for (const Bomb* bomb : seen) {
+                circle.fcX = bomb->x;
+                circle.fcZ = bomb->z;
             }
-            if (leftOut == 0.0 && left.bomb->fuse <= 0.0f) leftOut = clock.now / 1000.0;
-            if (rightOut == 0.0 && right.bomb->fuse <= 0.0f) rightOut = clock.now / 1000.0;
+            circle.radius = 5.0f;
+            return circle;
+        };
+        double leftOut = 0.0, rightOut = 0.0;
+        for (int now = 0; (leftOut == 0.0 || rightOut == 0.0) && now < 200000; now += c.tickMillis) {
+            const bool hidden = c.hiddenFromMillis >= 0 && now >= c.hiddenFromMillis &&
+                                now < c.hiddenFromMillis + 10000;
+            for (Player view : {LEFT_PLAYER, RIGHT_PLAYER}) {
+                std::vector<const Bomb*> seen;
+                auto sees = [view](Seen s) {
+                    return s == Both || (s == LeftOnly) == (view == LEFT_PLAYER);
+                };
+                if (!hidden && sees(c.leftBombSeen)) seen.push_back(left.bomb);
+                if (sees(c.rightBombSeen)) seen.push_back(right.bomb);
+                ViewCircle circle = circleAround({});
+                if (seen.size() == 2) {
+                    circle.fcX = 100.0f;
+                    circle.fcZ = 100.0f;
+                    circle.radius = 100.0f;
+                } else if (seen.size() == 1) {
+                    circle = circleAround({seen[0]});
+                }
+                sightOf(view).circle = circle;
+            }
+            burnFuses(static_cast<float>(c.tickMillis));
+            const double seconds = (now + c.tickMillis) / 1000.0;
+            if (leftOut == 0.0 && left.bomb->fuse <= 0.0f) leftOut = seconds;
+            if (rightOut == 0.0 && right.bomb->fuse <= 0.0f) rightOut = seconds;
         }
-        EXPECT_NEAR(leftOut, c.leftSeconds, 1.0);
-        EXPECT_NEAR(rightOut, c.rightSeconds, 1.0);
+        EXPECT_NEAR(leftOut, c.leftSeconds, 0.1);
+        EXPECT_NEAR(rightOut, c.rightSeconds, 0.1);
     }
+    leftBomb = wereLeft;
+    rightBomb = wereRight;
+    sightOf(LEFT_PLAYER).circle = wereCircles[0];
+    sightOf(RIGHT_PLAYER).circle = wereCircles[1];
 }
 
 class BombFuse : public BombWorld {};

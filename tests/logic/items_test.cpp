@@ -122,7 +122,6 @@ TEST_F(Placement, DefaultRoundLaysOutFourItemsFromEightDraws)
             EXPECT_EQ(created[i]->y, 0.0f);
             EXPECT_EQ(created[i]->owner, maze);
             EXPECT_EQ(created[i]->alwaysDraw, 0);
-            EXPECT_NE(created[i]->draw, nullptr);
             EXPECT_EQ(created[i]->destroy, destroyObject);
         }
         EXPECT_EQ(items[3]->radius, 1.0f);

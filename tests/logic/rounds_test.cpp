@@ -25,6 +25,7 @@
 #include "test_support.h"
 #include "game/tick.h"
 #include "game/round.h"
+#include "game/sight.h"
 
 namespace {
 
@@ -241,14 +242,11 @@ protected:
         return nullptr;
     }
 
-    // One tick of the game as both windows see it: both bombs drawn in view, so a lit fuse burns.
+    // One tick of the game and a frame's view steps: both bombs in view, so a lit fuse burns.
     void tickInView()
     {
         tick(16.0f, true);
-        for (int window = 0; window < 2; ++window) {
-            burnWhileDrawn(rightBomb, true);
-            burnWhileDrawn(leftBomb, true);
-        }
+        stepViews(gameClock());
     }
 };
 
@@ -451,6 +449,10 @@ protected:
         return setUps;
     }
 
+    // The cameras' resets before the round.
+    const int leftResets = cameraResetCount(LEFT_PLAYER);
+    const int rightResets = cameraResetCount(RIGHT_PLAYER);
+
     // The walls have sunk and the next round was set up.
     void expectSetUp(int lExpected, int rExpected)
     {
@@ -462,8 +464,8 @@ protected:
         EXPECT_EQ(countOf(MATCH), 1);
         EXPECT_EQ(countOf(SCISSORS), 1);
         EXPECT_EQ(countOf(EXPLOSION), 0);
-        EXPECT_EQ(lCameraReset, 1);
-        EXPECT_EQ(rCameraReset, 1);
+        EXPECT_GT(cameraResetCount(LEFT_PLAYER), leftResets) << "the cameras start again";
+        EXPECT_GT(cameraResetCount(RIGHT_PLAYER), rightResets);
         for (Bomb* bomb : {leftBomb, rightBomb}) {
             EXPECT_EQ(bomb->enabled, 1);
             EXPECT_EQ(bomb->visible, 1);

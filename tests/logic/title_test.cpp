@@ -20,6 +20,7 @@
 #include "test_support.h"
 #include "ui/screens.h"
 #include "game/round.h"
+#include "game/sight.h"
 
 namespace {
 
@@ -246,8 +247,7 @@ TEST_F(Screens, APauseHoldsTheGameStill)
     startFuse(leftBomb);
     Explosion explosion;
     auto frame = [&] {
-        burnWhileDrawn(leftBomb, true);
-        burnWhileDrawn(rightBomb, true);
+        stepViews(gameClock());
         explosionGrows(&explosion, gameClock());
     };
     pressInput(Device::Key, 'w');
