@@ -14,8 +14,9 @@
 #include "draw/glutil.h"
 #include "input/input.h"
 #include "input/keymap.h"
-#include "net/netplay.h"
+#include "net/session.h"
 #include "base/options.h"
+#include "app/netgame.h"
 #include "app/windows.h"
 #include "base/sound.h"
 #include "game/tick.h"
@@ -117,7 +118,7 @@ int kablorMain(int argc, char** argv)
 #endif
     init();
     if (thisGame.netRole == NetRole::Host) {
-        // A host draws the other player's view itself, hidden (networkAfterTick).
+        // A host draws the other player's view itself, hidden (netGameAfterTick).
         glutHideWindow();
         reshape(400, 300);  // the size it would have: nothing reshapes a window never shown
     }
@@ -133,7 +134,7 @@ int kablorMain(int argc, char** argv)
     if (thisGame.fullScreen) setSplitScreen(true);
     installScreenDrawing();
     startScreens(!thisGame.choosesGame);
-    startNetworkPlay();
+    startNetGame();
     glutIdleFunc(idle);
     glutMainLoop();
     return 0;
@@ -191,9 +192,9 @@ void idle()
     reapPlayers();
     watchKeymap();
     pumpGamepads();
-    if (!runNetwork(lastTime, now)) runScreens(lastTime, now);
+    if (!runNetGame(lastTime, now)) runScreens(lastTime, now);
     redisplayBoth();
-    networkAfterTick();
+    netGameAfterTick();
     showNetworkStatus();
     lastTime = now;
 }
