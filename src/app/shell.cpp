@@ -14,8 +14,9 @@
 #include "draw/glutil.h"
 #include "input/input.h"
 #include "input/keymap.h"
-#include "net/netplay.h"
+#include "net/session.h"
 #include "base/options.h"
+#include "app/netgame.h"
 #include "app/windows.h"
 #include "base/sound.h"
 #include "game/sight.h"
@@ -118,7 +119,7 @@ int kablorMain(int argc, char** argv)
 #endif
     init();
     if (thisGame.netRole == NetRole::Host) {
-        // A host draws the other player's view itself, hidden (networkAfterTick).
+        // A host draws the other player's view itself, hidden (netGameAfterTick).
         glutHideWindow();
         reshape(400, 300);  // the size it would have: nothing reshapes a window never shown
     }
@@ -134,7 +135,7 @@ int kablorMain(int argc, char** argv)
     if (thisGame.fullScreen) setSplitScreen(true);
     installScreenDrawing();
     startScreens(!thisGame.choosesGame);
-    startNetworkPlay();
+    startNetGame();
     glutIdleFunc(idle);
     glutMainLoop();
     return 0;
@@ -192,12 +193,12 @@ void idle()
     reapPlayers();
     watchKeymap();
     pumpGamepads();
-    if (!runNetwork(lastTime, now)) runScreens(lastTime, now);
+    if (!runNetGame(lastTime, now)) runScreens(lastTime, now);
     // Once a frame while the game is shown (in play, paused, or its winner over it), each view
     // takes its step: explosions grow and sparkle, lit flames flicker.
     if (screen() != Screen::Title) stepViews(now);
     redisplayBoth();
-    networkAfterTick();
+    netGameAfterTick();
     showNetworkStatus();
     lastTime = now;
 }

@@ -235,3 +235,26 @@ int setOptions(int argc, char** argv)
     std::fputs(colorClash(thisGame).c_str(), stderr);
     return 0;
 }
+
+void setNetRole(NetRole role)
+{
+    thisGame.netRole = role;
+}
+
+void setPlayerColors(const Color& left, const Color& right)
+{
+    thisGame.leftColor = left;
+    thisGame.rightColor = right;
+}
+
+void setPlayers(int players)
+{
+    thisGame.players = players;
+}
+
+int colorIndexOf(const Color& color)
+{
+    for (int i = 0; i < COLOR_COUNT; ++i)
+        if (*namedColors[i].color == color) return i;
+    return -1;
+}

@@ -100,3 +100,12 @@ void setDetailLevel(int level);
 // Fills `thisGame` from the command line; on bad usage prints the complaint, if any, on
 // standard error and the usage text, and exits with 0. Warns of a colour clash and goes on.
 int setOptions(int argc, char** argv);
+
+// Named changes of `thisGame` after the command line: a game over the network takes its role, a
+// joining game the players' colours its host sends, a host plays with two players (or none).
+void setNetRole(NetRole role);
+void setPlayerColors(const Color& left, const Color& right);
+void setPlayers(int players);
+
+// The index in namedColors of a colour, or -1.
+int colorIndexOf(const Color& color);

@@ -16,6 +16,7 @@
 #include "base/clock.h"
 #include "game/explosion.h"
 #include "game/maze.h"
+#include "game/objectowner.h"
 #include "base/options.h"
 
 Maze* maze = nullptr;
@@ -188,4 +189,77 @@ void changeRound()
         }
     }
     layoutCount++;
+}
+
+void showWorld(const ShownWorld& shown)
+{
+    if (shown.replacesOwn) {
+        for (Bomb* bomb : {leftBomb, rightBomb}) homeBomb(bomb);
+        RemoveObjects(maze);
+        leftBomb->robot = rightBomb->robot = 0;
+    }
+    for (Bomb* bomb : {leftBomb, rightBomb}) {
+        bomb->leftHand = nullptr;
+        bomb->rightHand = nullptr;
+    }
+    // The items leave the maze's list; the explosions there were shown here and end here.
+    for (Object* o = maze->head; o;) {
+        Object* next = o->next;
+        if (o->type == EXPLOSION) {
+            delete o;
+        } else {
+            o->next = nullptr;
+            o->owner = nullptr;
+        }
+        o = next;
+    }
+    maze->head = nullptr;
+    maze->count = 0;
+    if (shown.round) {
+        maze->rooms = shown.round->rooms;
+        setPlayerColors(shown.round->leftColor, shown.round->rightColor);
+        leftBomb->color = thisGame.leftColor;
+        rightBomb->color = thisGame.rightColor;
+    }
+    if (!shown.moment) return;
+    const ShownMoment& m = *shown.moment;
+    currentWallHeight = m.wallHeight;
+    lScore = m.leftScore;
+    rScore = m.rightScore;
+    if (m.resetRightCamera) rCameraReset = 1;
+    for (int side = 0; side < 2; ++side) {
+        Bomb& bomb = side == 0 ? *leftBomb : *rightBomb;
+        const ShownBomb& s = m.bombs[side];
+        bomb.x = s.x;
+        bomb.y = s.y;
+        bomb.z = s.z;
+        bomb.heading = s.heading;
+        bomb.armAngle = s.armAngle;
+        bomb.legAngle = s.legAngle;
+        bomb.fuse = s.fuse;
+        bomb.fullFuse = s.fullFuse;
+        bomb.burning = s.burning ? 1 : 0;
+        bomb.enabled = s.enabled ? 1 : 0;
+        bomb.visible = s.visible ? 1 : 0;
+        bomb.homeX = s.homeX;
+        bomb.homeZ = s.homeZ;
+        bomb.homeHeading = s.homeHeading;
+        bomb.leftHand = s.leftHand;
+        bomb.rightHand = s.rightHand;
+    }
+    // New objects go to the front of the list: the first item is linked last.
+    for (auto item = m.itemsInMaze.rbegin(); item != m.itemsInMaze.rend(); ++item)
+        linkList(maze, *item);
+    for (const ShownExplosion& e : m.explosions) {
+        Explosion* explosion = NewExplosion(e.x, e.y, e.z, e.radius);
+        if (!explosion) break;
+        // Shown, never touched: the host's explosion does what it does there.
+        explosion->collideAction = nullptr;
+        explosion->frame = e.frame;
+        explosion->shownFrame = e.shownFrame;
+        // Drawn as the host drew it: the next step falls due a step's time from now.
+        explosion->steps = 1;
+        explosion->paceStart = gameClock();
+        linkList(maze, explosion);
+    }
 }

@@ -6,7 +6,14 @@
 // memory in check: kept for reuse while a round is played, handed back when the next begins.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "base/options.h"
+
 struct Maze;
+struct Object;
 
 // The walls' full height; the wall value runs from -WALL_HEIGHT (a round has ended) up to it.
 constexpr float WALL_HEIGHT = 8.0f;
@@ -60,3 +67,46 @@ void startMatch();
 // bombs sent home (they change corners each round) and the cameras reset; the computer plans
 // its routes again.
 void changeRound();
+
+// What a host showed of its world, for a joining game, which plays none of the game itself and
+// shows the host's world as it was sent. Every part but the items is there or not: the first
+// record hands the world over to the host's, a round comes when the host lays one out, a moment
+// with every update of the world.
+struct ShownBomb {
+    float x = 0.0f, y = 0.0f, z = 0.0f, heading = 0.0f;
+    float armAngle = 0.0f, legAngle = 0.0f;
+    float fuse = 0.0f;  // it burns on between updates as the bomb is drawn
+    int fullFuse = 0;
+    bool burning = false, enabled = false, visible = false;
+    float homeX = 0.0f, homeZ = 0.0f, homeHeading = 0.0f;
+    Object* leftHand = nullptr;  // items of the round, held; the joining side owns them
+    Object* rightHand = nullptr;
+};
+struct ShownExplosion {
+    float x = 0.0f, y = 0.0f, z = 0.0f, radius = 0.0f;
+    float frame = 0.0f, shownFrame = 0.0f;
+};
+struct ShownRound {
+    std::vector<std::uint8_t> rooms;  // for a maze of this game's size
+    Color leftColor{}, rightColor{};
+};
+struct ShownMoment {
+    float wallHeight = 0.0f;
+    int leftScore = 0, rightScore = 0;
+    bool resetRightCamera = false;     // the right player's camera goes back to its start
+    ShownBomb bombs[2];                // left, right
+    std::vector<Object*> itemsInMaze;  // lying in the maze, in the order of the maze's list
+    std::vector<ShownExplosion> explosions;
+};
+struct ShownWorld {
+    // The world this game made for itself gives way: the bombs go home, the maze's objects are
+    // removed, and no computer steers a bomb.
+    bool replacesOwn = false;
+    std::optional<ShownRound> round;    // a new round: the maze's rooms, the players' colours
+    std::optional<ShownMoment> moment;  // the walls, the scores, the bombs, what lies in the maze
+};
+
+// Puts what the host showed into the world. The items and explosions shown before leave the maze
+// and the hands first (the explosions are freed, the items are the joining side's); a moment's
+// explosions are shown as the host drew them and touch nothing.
+void showWorld(const ShownWorld& shown);

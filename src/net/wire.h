@@ -1,7 +1,7 @@
 // netwire: the messages two games exchange over the network, as plain records, their encoding
 // into bytes and a receiver that checks every field of every message before it is used. Owns the
 // protocol version, the message kinds and their limits. Knows nothing of sockets or of the game
-// world: the network play module (netplay.h) fills and reads these records.
+// world: the network modules (snapshot.h, host.h, join.h) fill and read these records.
 //
 // Every number goes little-endian, floats as their 32-bit pattern. A message is one kind byte
 // followed by its fields; its length must be exactly what its kind and counts say.

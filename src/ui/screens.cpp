@@ -346,13 +346,6 @@ std::string colorName(int index)
     return name;
 }
 
-int colorIndexOf(const Color& color)
-{
-    for (int i = 0; i < COLOR_COUNT; ++i)
-        if (*namedColors[i].color == color) return i;
-    return -1;
-}
-
 std::string titleRowText(int row, int player)
 {
     player = player == RIGHT_PLAYER ? RIGHT_PLAYER : LEFT_PLAYER;

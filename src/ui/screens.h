@@ -94,8 +94,5 @@ std::string titleRowText(int row, int player);
 std::string colorName(int index);
 std::string winnerText();
 
-// The index in namedColors of a colour, or -1.
-int colorIndexOf(const Color& color);
-
 // Hands the view routine the drawing of the screens (title_draw.cpp).
 void installScreenDrawing();

@@ -1,0 +1,79 @@
+// netgame: the title screen's games over the network and one view per machine.
+#include "app/netgame.h"
+
+#include <cctype>
+#include <string>
+
+#include "app/windows.h"
+#include "base/options.h"
+#include "draw/view.h"
+#include "net/session.h"
+#include "ui/screens.h"
+
+namespace {
+
+bool playOn()
+{
+    return screen() == Screen::Play;
+}
+
+// A game over the network chosen on the title screen could not start: the title screen says
+// why, and the game goes on as one on this machine.
+void titleStartFails(const std::string& fault)
+{
+    std::string line = fault;
+    line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
+    abandonNetworkGame(fault);
+    setTitleMessage(line);
+    setNetRole(NetRole::None);
+}
+
+// The title screen's start of a game over the network: a host opens its port and plays at once,
+// waiting for its player; the joining side begins to reach the host and the title screen stays
+// until runNetGame sees it let in.
+bool startFromTitle()
+{
+    const std::string fault = beginNetworkGame();
+    if (!fault.empty()) {
+        titleStartFails(fault);
+        return false;
+    }
+    if (thisGame.netRole == NetRole::Host) {
+        setOneViewOnly(true, LEFT_PLAYER);
+        return true;
+    }
+    setTitleMessage("Joining " + networkAddress() + " ...");
+    return false;
+}
+
+}  // namespace
+
+void startNetGame()
+{
+    setNetScreens(playOn, takePress);
+    if (thisGame.netRole == NetRole::None)
+        setNetworkStarter(startFromTitle);
+    else
+        startNetworkPlay();
+}
+
+bool runNetGame(int from, int now)
+{
+    if (joiningHost()) {
+        // Joining from the title screen: the title stays until the host has let this game in.
+        std::string fault;
+        if (!joinNetworkGame(fault)) {
+            if (!fault.empty()) titleStartFails(fault);
+            return false;
+        }
+        setOneViewOnly(true, RIGHT_PLAYER);
+        playNetworkGame();
+    }
+    return runNetwork(from, now);
+}
+
+void netGameAfterTick()
+{
+    networkAfterTick();
+    networkSends();
+}

@@ -1,0 +1,20 @@
+// netgame: the app's side of a game over the network, what the network side (net/session.h) may
+// not reach itself: the screens' hooks handed down at start-up, a game over the network started
+// from the title screen (the title screen saying why it could not start, or that a game is being
+// joined, and leaving for play once it has), and each machine showing its own player's view
+// alone.
+#pragma once
+
+// After the screens have started: hands the network side what it needs of them, then starts the
+// network play the command line chose, or gives the title screen its way to start one.
+void startNetGame();
+
+// One pass of the main loop, the clock having moved from `from` to `now`: a game being joined
+// from the title screen leaves it once the host has let it in (or the title says why not), then
+// the network side's pass. Returns true when the network side has played the pass itself, so the
+// screens must not (runNetwork).
+bool runNetGame(int from, int now);
+
+// After the tick and the views' steps: the host takes the cameras' resets so far, then sends the
+// world.
+void netGameAfterTick();

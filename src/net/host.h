@@ -1,0 +1,38 @@
+// host: the host's seat for one joining player. Owns the port's peers (a second player is
+// refused, as is a game of another network version), the seat (the seat empties when no packet
+// came for 3 seconds, and the computer takes the right bomb until a player sits again at the
+// start of a round), the joining player's held actions steering the right bomb, the host's own
+// keys kept off that bomb, the cues heard, and the round and the world sent every tick. What the
+// window's title says about it is the host's too.
+#pragma once
+
+#include <string>
+
+#include "input/input.h"
+
+// What the seat needs of the screens above it, handed down once at start-up: whether the game
+// is in play (not on the title, paused or showing the winner), and the screens' own taker of
+// presses, which gets every press the other machine does not.
+void setHostScreens(bool (*playOn)(), bool (*screensTakePress)(int player, Action action));
+
+// Opens the host's port, for the player, one coming back while the old link times out, and one
+// to refuse; returns why it cannot, or nothing. The right bomb is the other player's, the left
+// one this machine's player's (or the computer's with no players, -p 0).
+std::string hostOpens();
+// The host takes the presses that belong to the other machine and hears the cues it sends on.
+void hostPlays();
+// Reads what came: players arriving (the first starts the match), their inputs, players gone.
+void hostPumps();
+// The first player came: the game runs.
+bool hostStarted();
+// After the tick, before any drawing clears them: counts the camera resets the tick made, which
+// every update carries.
+void hostCountsCameraResets();
+// A waiting player sits down at a new round; the round when it changed, the cues heard and, at
+// most every 15 ms, the world go to the player.
+void hostSends();
+// What the window's title says after "Kablor" (waiting for a player, the player gone); empty
+// when there is nothing to say.
+std::string hostStatus();
+// Forgets the seat, as before any port was opened.
+void forgetHost();

@@ -1,0 +1,129 @@
+// link: the ENet host, sending, the network library and the benchmark's statistics.
+#include "net/link.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "net/wire.h"
+
+namespace {
+
+ENetHost* theLink = nullptr;
+std::uint16_t version = NET_PROTOCOL_VERSION;
+
+struct Stats {
+    bool on = false;
+    enet_uint32 since = 0;
+    std::vector<double> keyToFrame;
+} stats;
+
+}  // namespace
+
+std::string openNetworkLibrary(void (*atExit)())
+{
+    static bool opened = false;
+    if (!opened) {
+        if (enet_initialize() != 0) return "cannot start the network library.";
+        opened = true;
+        // A test seam: a game that speaks another version of the messages.
+        if (const char* asked = std::getenv("KABLOR_NET_VERSION"))
+            version = static_cast<std::uint16_t>(std::atoi(asked));
+        stats.on = std::getenv("KABLOR_NET_STATS") != nullptr;
+        std::atexit(atExit);
+    }
+    stats.since = enet_time_get();
+    return {};
+}
+
+std::uint16_t ourVersion()
+{
+    return version;
+}
+
+std::string openHostLink(int port, std::size_t peers)
+{
+    ENetAddress address{};
+    address.host = ENET_HOST_ANY;
+    address.port = static_cast<enet_uint16>(port);
+    errno = 0;
+    theLink = enet_host_create(&address, peers, CHANNELS, 0, 0);
+    if (!theLink)
+        return errno == EADDRINUSE
+                   ? "port " + std::to_string(port) + " is in use; choose another with --host PORT."
+                   : "cannot open port " + std::to_string(port) + ": " + std::strerror(errno) + ".";
+    return {};
+}
+
+std::string openJoinLink()
+{
+    theLink = enet_host_create(nullptr, 1, CHANNELS, 0, 0);
+    if (!theLink) return "cannot open a network socket.";
+    return {};
+}
+
+ENetHost* netLink()
+{
+    return theLink;
+}
+
+void dropLink()
+{
+    if (!theLink) return;
+    enet_host_destroy(theLink);
+    theLink = nullptr;
+}
+
+void closeLink()
+{
+    if (!theLink) return;
+    sayStats();
+    for (size_t i = 0; i < theLink->peerCount; ++i)
+        if (theLink->peers[i].state == ENET_PEER_STATE_CONNECTED) enet_peer_disconnect_now(&theLink->peers[i], 0);
+    enet_host_flush(theLink);
+    enet_host_destroy(theLink);
+    theLink = nullptr;
+    enet_deinitialize();
+}
+
+void netSend(ENetPeer* peer, const std::vector<std::uint8_t>& bytes, enet_uint8 channel)
+{
+    if (!peer || bytes.empty()) return;
+    const enet_uint32 flags = channel == RELIABLE ? ENET_PACKET_FLAG_RELIABLE : 0;
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), flags);
+    if (packet && enet_peer_send(peer, channel, packet) < 0) enet_packet_destroy(packet);
+}
+
+void netSay(const char* line)
+{
+    std::fprintf(stderr, "Kablor: %s\n", line);
+    std::fflush(stderr);
+}
+
+bool statsOn()
+{
+    return stats.on;
+}
+
+void countKeyToFrame(double millis)
+{
+    stats.keyToFrame.push_back(millis);
+}
+
+void sayStats()
+{
+    if (!stats.on || !theLink) return;
+    const double seconds = std::max(1e-3, (enet_time_get() - stats.since) / 1000.0);
+    std::fprintf(stderr, "Kablor: network: %.0f s, sent %.0f bytes/s, received %.0f bytes/s\n",
+                 seconds, theLink->totalSentData / seconds, theLink->totalReceivedData / seconds);
+    std::vector<double> t = stats.keyToFrame;
+    if (!t.empty()) {
+        std::sort(t.begin(), t.end());
+        const double median = t[t.size() / 2];
+        const double p99 = t[std::min(t.size() - 1, static_cast<std::size_t>(t.size() * 0.99))];
+        std::fprintf(stderr, "Kablor: network: key to frame over %zu presses: median %.1f ms, 99th percentile %.1f ms\n",
+                     t.size(), median, p99);
+    }
+}

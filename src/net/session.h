@@ -1,0 +1,60 @@
+// session: one game played from two machines (ENet over UDP), as the app drives it. Opens what
+// the settings ask for (a host's port, or the way to a host), runs the network side's part of
+// each pass of the main loop, and ends it: the link closes when the process ends, saying the
+// score. The host's seat is host.h's, the joining side join.h's, the link link.h's, the world
+// as messages snapshot.h's, the messages themselves wire.h's. Knows nothing of the windows or
+// the screens: the app hands down what it needs (setNetScreens) and does the rest itself.
+#pragma once
+
+#include <string>
+
+#include "input/input.h"
+
+// What the network side needs of the screens, handed down once at start-up: whether the game is
+// in play (not on the title, paused or showing the winner), and the screens' own taker of
+// presses, which gets every press that does not belong to the other machine.
+void setNetScreens(bool (*playOn)(), bool (*screensTakePress)(int player, Action action));
+
+// Opens what the settings ask for, before any window exists: the host opens its port, the
+// joining side reaches the host, is let in and receives the round. Where that fails (the port is
+// taken, nobody answers within 5 seconds, the game is full, the versions differ) one line says
+// why and the game ends with status 1.
+void startNetwork();
+
+// Once the world and the screens exist: the host waits for its player, the joining side shows
+// the round it was sent, and both take the presses that belong to the other machine. Nothing
+// for a game on this machine alone.
+void startNetworkPlay();
+
+// A game over the network chosen on the title screen, the settings holding the choices (netRole;
+// the address as joinHost and netPort): opens it without waiting. A host is open and plays at
+// once; a joining game has begun to reach its host (joinNetworkGame says when it is let in).
+// Returns why it cannot start, or nothing.
+std::string beginNetworkGame();
+// A joining game has begun to reach its host and is not let in yet.
+bool joiningHost();
+// After beginNetworkGame: reads the host's answers. True once the host has let this game in and
+// its round is shown (the joining side plays); false while waiting, or with `fault` saying why
+// the game cannot be joined.
+bool joinNetworkGame(std::string& fault);
+// HOST:PORT that the joining side reaches.
+std::string networkAddress();
+// A game over the network that could not start: says `fault` and closes what was opened, so
+// that a new one can begin. The settings' role is the caller's to put back.
+void abandonNetworkGame(const std::string& fault);
+
+// One pass of the main loop, the clock having moved from `from` to `now`. Returns true when the
+// network side has played the pass itself, so the screens must not: always on the joining side
+// once it shows the host's world (the host plays the game), and on the host while it waits for
+// its first player. The host having left, the joining game says so and ends with status 0.
+bool runNetwork(int from, int now);
+
+// After the tick, before anything is drawn: the host counts the camera resets the tick made (a
+// drawing clears them).
+void networkAfterTick();
+// Then the host sends the world.
+void networkSends();
+
+// What the window's title says after "Kablor" (the host waiting, the other player gone); empty
+// when there is nothing to say.
+std::string networkStatus();

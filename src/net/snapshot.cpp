@@ -1,0 +1,191 @@
+// snapshot: the round and each tick's world as messages, and back as the world shown.
+#include "net/snapshot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/options.h"
+#include "game/bomb.h"
+#include "game/detonator.h"
+#include "game/explosion.h"
+#include "game/match.h"
+#include "game/maze.h"
+#include "game/scissors.h"
+
+namespace {
+
+int colorIndex(const Color& color)
+{
+    return std::max(colorIndexOf(color), 0);
+}
+
+std::uint16_t itemIndex(const Object* o, const std::vector<Object*>& items)
+{
+    if (!o) return NET_NO_ITEM;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i] == o) return static_cast<std::uint16_t>(i);
+    return NET_NO_ITEM;
+}
+
+Object* itemAt(std::uint16_t i, const std::vector<Object*>& items)
+{
+    return i < items.size() ? items[i] : nullptr;
+}
+
+float lerp(float a, float b, float f)
+{
+    return a + (b - a) * f;
+}
+
+float lerpAngle(float a, float b, float f)
+{
+    float d = std::fmod(b - a, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    if (d < -180.0f) d += 360.0f;
+    return a + d * f;
+}
+
+}  // namespace
+
+NetRound roundMessage(std::vector<Object*>& items)
+{
+    NetRound m;
+    m.round = static_cast<std::uint16_t>(layoutCount);
+    m.leftColor = static_cast<std::uint8_t>(colorIndex(thisGame.leftColor));
+    m.rightColor = static_cast<std::uint8_t>(colorIndex(thisGame.rightColor));
+    m.sizeX = static_cast<std::uint8_t>(maze->sizeX);
+    m.sizeY = static_cast<std::uint8_t>(maze->sizeY);
+    m.rooms = maze->rooms;
+    items.clear();
+    for (Object* o = maze->head; o && items.size() < NET_MAX_ITEMS; o = o->next) {
+        NetItem item;
+        if (o->type == DETONATOR)
+            item.color = static_cast<std::uint8_t>(colorIndex(static_cast<Detonator*>(o)->color));
+        else if (o->type != MATCH && o->type != SCISSORS)
+            continue;
+        item.kind = static_cast<std::uint8_t>(o->type);
+        item.x = o->x;
+        item.z = o->z;
+        items.push_back(o);
+        m.items.push_back(item);
+    }
+    return m;
+}
+
+NetBomb bombMessage(const Bomb& b, const std::vector<Object*>& items)
+{
+    NetBomb m;
+    m.x = b.x;
+    m.y = b.y;
+    m.z = b.z;
+    m.heading = b.heading;
+    m.armAngle = b.armAngle;
+    m.legAngle = b.legAngle;
+    m.fuse = b.fuse;
+    m.fullFuse = static_cast<std::uint8_t>(std::clamp(b.fullFuse, 0, 60));
+    m.flags = static_cast<std::uint8_t>((b.burning ? NET_BOMB_BURNING : 0) |
+                                        (b.enabled ? NET_BOMB_ENABLED : 0) |
+                                        (b.visible ? NET_BOMB_VISIBLE : 0) |
+                                        (b.robot ? NET_BOMB_COMPUTER : 0));
+    m.leftHand = itemIndex(b.leftHand, items);
+    m.rightHand = itemIndex(b.rightHand, items);
+    if (m.leftHand == m.rightHand) m.rightHand = NET_NO_ITEM;
+    m.homeX = b.homeX;
+    m.homeZ = b.homeZ;
+    m.homeHeading = b.homeHeading;
+    return m;
+}
+
+NetState worldMessage(const std::vector<Object*>& items)
+{
+    NetState m;
+    m.wallHeight = currentWallHeight;
+    m.leftScore = static_cast<std::uint16_t>(std::clamp(lScore, 0, 65535));
+    m.rightScore = static_cast<std::uint16_t>(std::clamp(rScore, 0, 65535));
+    m.bombs = {bombMessage(*leftBomb, items), bombMessage(*rightBomb, items)};
+    m.itemsInMaze.assign(items.size(), false);
+    for (Object* o = maze->head; o; o = o->next) {
+        if (o->type == EXPLOSION) {
+            if (m.explosions.size() >= NET_MAX_EXPLOSIONS) continue;
+            const auto* e = static_cast<const Explosion*>(o);
+            m.explosions.push_back({e->x, e->y, e->z, e->radius, e->frame, e->shownFrame});
+            continue;
+        }
+        const std::uint16_t i = itemIndex(o, items);
+        if (i != NET_NO_ITEM) m.itemsInMaze[i] = true;
+    }
+    return m;
+}
+
+std::vector<Object*> roundItems(const NetRound& m)
+{
+    std::vector<Object*> items;
+    for (const NetItem& item : m.items) {
+        Object* o = nullptr;
+        if (item.kind == NET_DETONATOR)
+            o = CreateDetonator(namedColors[item.color].color->data());
+        else if (item.kind == NET_MATCH)
+            o = CreateMatch();
+        else
+            o = CreateScissors();
+        if (!o) continue;
+        o->x = item.x;
+        o->z = item.z;
+        items.push_back(o);
+    }
+    return items;
+}
+
+ShownRound shownRound(const NetRound& m)
+{
+    ShownRound round;
+    round.rooms = m.rooms;
+    round.leftColor = *namedColors[m.leftColor].color;
+    round.rightColor = *namedColors[m.rightColor].color;
+    return round;
+}
+
+ShownMoment shownMoment(const NetState& a, const NetState* b, float f, const std::vector<Object*>& items)
+{
+    ShownMoment shown;
+    shown.wallHeight = a.wallHeight;
+    shown.leftScore = a.leftScore;
+    shown.rightScore = a.rightScore;
+    for (int side = 0; side < 2; ++side) {
+        ShownBomb& bomb = shown.bombs[side];
+        const NetBomb& s = a.bombs[side];
+        bomb.x = s.x;
+        bomb.y = s.y;
+        bomb.z = s.z;
+        bomb.heading = s.heading;
+        bomb.armAngle = s.armAngle;
+        bomb.legAngle = s.legAngle;
+        if (b) {
+            const NetBomb& t = b->bombs[side];
+            if (std::fabs(t.x - s.x) < JUMP && std::fabs(t.z - s.z) < JUMP) {
+                bomb.x = lerp(s.x, t.x, f);
+                bomb.z = lerp(s.z, t.z, f);
+                bomb.heading = lerpAngle(s.heading, t.heading, f);
+                bomb.armAngle = lerp(s.armAngle, t.armAngle, f);
+                bomb.legAngle = lerp(s.legAngle, t.legAngle, f);
+            }
+        }
+        // The fuse burns here between updates as the bomb is drawn; each update sets it right.
+        bomb.fuse = s.fuse;
+        bomb.fullFuse = s.fullFuse;
+        bomb.burning = (s.flags & NET_BOMB_BURNING) != 0;
+        bomb.enabled = (s.flags & NET_BOMB_ENABLED) != 0;
+        bomb.visible = (s.flags & NET_BOMB_VISIBLE) != 0;
+        bomb.homeX = s.homeX;
+        bomb.homeZ = s.homeZ;
+        bomb.homeHeading = s.homeHeading;
+        bomb.leftHand = itemAt(s.leftHand, items);
+        bomb.rightHand = itemAt(s.rightHand, items);
+    }
+    // In the host's order.
+    for (std::size_t i = 0; i < a.itemsInMaze.size() && i < items.size(); ++i)
+        if (a.itemsInMaze[i]) shown.itemsInMaze.push_back(items[i]);
+    for (const NetExplosion& e : a.explosions)
+        shown.explosions.push_back({e.x, e.y, e.z, e.radius, e.frame, e.shownFrame});
+    return shown;
+}
