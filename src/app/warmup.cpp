@@ -56,7 +56,8 @@ Object model(int type)
     return object;
 }
 
-void drawItem(Object item, float x, float z)
+template <typename Item>
+void drawItem(Item item, float x, float z)
 {
     item.x = x;
     item.z = z;
