@@ -198,8 +198,7 @@ int main(int argc, char** argv)
             const int from = millis;
             millis += settings.step;
             playInterval(from, millis);
-            drawWindow(millis);
-            drawWindow(millis);
+            stepViews(millis);
         }
     }
 
