@@ -10,11 +10,16 @@
 //
 //   kablor_bench [--runs N] [--seconds S] [--path both|cached|plain] [--scene NAME]... [--no-tick]
 //   kablor_bench --ab [--runs N] [--seconds S] [--scene NAME]...
+//   kablor_bench --dump FOLDER
 //
 // With --path both (the default) every run times each scene the game's way (display lists,
 // batches, early hand-over: cached) and with everything sent afresh every frame (plain), one
 // right after the other, so the two can be compared within the run even as the machine's
 // speed drifts.
+//
+// With --dump it writes the frames of every scene at detail 0, 1 and 2, in the two windows and
+// in the split window, as raw RGB files into FOLDER, to compare two builds pixel for pixel
+// (cmp(1) on the files of the same name).
 //
 // With --ab every run times each scene drawn the game's way (new) and with the reference
 // drawing of the explosion and the walls that the game used before (old, bench/reference.h),
@@ -29,6 +34,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -58,6 +64,7 @@ struct Settings {
     bool plain = true;
     bool tick = true;
     bool ab = false;
+    std::string dump;  // a folder to write every scene's frames to
     std::vector<Scene> scenes;
 };
 
@@ -66,8 +73,9 @@ void usage(const char* name)
     std::fprintf(stderr,
                  "usage: %s [--runs N] [--seconds S] [--path both|cached|plain] [--scene NAME]...\n"
                  "          [--no-tick]\n"
-                 "       %s --ab [--runs N] [--seconds S] [--scene NAME]...\nscenes:",
-                 name, name);
+                 "       %s --ab [--runs N] [--seconds S] [--scene NAME]...\n"
+                 "       %s --dump FOLDER\nscenes:",
+                 name, name, name);
     for (const SceneInfo& s : allScenes) std::fprintf(stderr, " \"%s\"", s.name);
     std::fprintf(stderr, "\n");
     std::exit(2);
@@ -88,6 +96,8 @@ Settings parse(int argc, char** argv)
             if (path != "both" && path != "cached" && path != "plain") usage(argv[0]);
             settings.cached = path != "plain";
             settings.plain = path != "cached";
+        } else if (arg == "--dump" && hasValue) {
+            settings.dump = argv[++i];
         } else if (arg == "--ab") {
             settings.ab = true;
         } else if (arg == "--no-tick") {
@@ -475,6 +485,52 @@ int compareOldAndNew(const Settings& settings)
     return same ? 0 : 1;
 }
 
+// Writes the frames of every scene at every detail level, in the two windows and in the split
+// window, as raw RGB files in `folder` (SCENE-dDETAIL-windows.rgb, ...-split.rgb): the second
+// frame drawn from the scene's seeds, so that two builds can be compared pixel for pixel.
+int dumpFrames(const std::string& folder)
+{
+    drawCaching = true;
+    std::vector<unsigned char> pixels;
+    setFrameSink([&pixels] {
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        const size_t at = pixels.size();
+        pixels.resize(at + static_cast<size_t>(viewport[2]) * viewport[3] * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, viewport[2], viewport[3], GL_RGB, GL_UNSIGNED_BYTE, pixels.data() + at);
+        glutSwapBuffers();
+    });
+    int index = 0;
+    for (const SceneInfo& info : allScenes) {
+        ++index;
+        if (info.scene == Scene::Empty) continue;
+        for (int detail = 0; detail <= 2; ++detail) {
+            for (bool split : {false, true}) {
+                std::unique_ptr<SplitLayout> layout;
+                if (split) layout = std::make_unique<SplitLayout>();
+                setUpScene(info.scene);
+                thisGame.detailLevel = detail;
+                reseedScene();
+                tick(info.scene);
+                pixels.clear();
+                tick(info.scene);
+                const std::string name = folder + "/" + std::to_string(index) + "-d" +
+                                         std::to_string(detail) + (split ? "-split" : "-windows") + ".rgb";
+                if (FILE* f = std::fopen(name.c_str(), "wb")) {
+                    std::fwrite(pixels.data(), 1, pixels.size(), f);
+                    std::fclose(f);
+                }
+                std::printf("%s: %zu bytes\n", name.c_str(), pixels.size());
+            }
+        }
+    }
+    setFrameSink({});
+    tearDownScene();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -484,6 +540,7 @@ int main(int argc, char** argv)
     openWindows();
     std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     if (settings.ab) return compareOldAndNew(settings);
+    if (!settings.dump.empty()) return dumpFrames(settings.dump);
     std::printf("%d runs of %.2f s per scene and path\n", settings.runs, settings.seconds);
 
     std::vector<Series> cached(settings.scenes.size());
