@@ -363,7 +363,7 @@ void printRow(const char* scene, const char* path, const Series& s, bool withSha
 // random values: the back buffers read just before each swap, left then right.
 std::vector<unsigned char> framesOf(Scene scene, bool old)
 {
-    useReferenceDrawing(maze, old);
+    useReferenceDrawing(world().maze, old);
     std::vector<unsigned char> pixels;
     setFrameSink([&pixels] {
         GLint viewport[4];
@@ -429,13 +429,13 @@ int compareOldAndNew(const Settings& settings)
             double seconds[2] = {0, 0}, cpu[2] = {0, 0}, mainCpu[2] = {0, 0};
             long ticks[2] = {0, 0};
             for (bool old : {run % 2 == 0, run % 2 != 0}) {
-                useReferenceDrawing(maze, old);
+                useReferenceDrawing(world().maze, old);
                 framesPerSecond(scene, warmUp / 2);
             }
             const auto end = Clock::now() + std::chrono::duration<double>(2 * settings.seconds);
             for (int turn = 0; Clock::now() < end; ++turn) {
                 const int path = (turn + run) % 2;  // 0 old, 1 new
-                useReferenceDrawing(maze, path == 0);
+                useReferenceDrawing(world().maze, path == 0);
                 const double cpuStart = processSeconds();
                 const double mainStart = threadSeconds();
                 const auto start = Clock::now();
@@ -453,7 +453,7 @@ int compareOldAndNew(const Settings& settings)
                 series.fps.push_back(fps[path]);
                 series.cpuMillis.push_back(1e3 * cpu[path] / (2.0 * ticks[path]));
             }
-            useReferenceDrawing(maze, false);
+            useReferenceDrawing(world().maze, false);
             result.ratio.push_back(fps[1] / fps[0]);
             result.cpuRatio.push_back(result.old.cpuMillis.back() / result.now.cpuMillis.back());
             result.mainRatio.push_back(mainCpu[0] / ticks[0] / (mainCpu[1] / ticks[1]));

@@ -110,11 +110,11 @@ int main(int argc, char** argv)
     // The first round again from the fixed seed.
     gameSrand(settings.seed);
     srand48(settings.seed);
-    BuildMaze(maze);
-    ReplaceObjects(maze);
+    BuildMaze(world().maze);
+    ReplaceObjects(world().maze);
     for (Bomb* bomb : {leftBomb, rightBomb}) {
         resetAI(bomb);
-        bomb->path = BombAISearch(maze, bomb);
+        bomb->path = BombAISearch(world().maze, bomb);
     }
 
     const char* cornerName[] = {"(0,0)", "(15,15)"};
@@ -138,26 +138,26 @@ int main(int argc, char** argv)
         playerRouteSum[1] += r.rightRoute;
 
         const int startMillis = millis;
-        const int leftBefore = lScore, rightBefore = rScore;
+        const int leftBefore = world().lScore, rightBefore = world().rScore;
         bool done = false;
         while (!done && millis - startMillis < roundLimitMillis) {
             const int from = millis;
             millis += settings.step;
-            const float heightBefore = currentWallHeight;
-            const unsigned char resetBefore = inReset;
+            const float heightBefore = world().currentWallHeight;
+            const unsigned char resetBefore = world().inReset;
             playInterval(from, millis);
             stepViews(millis);
-            done = resetBefore && heightBefore < 0.0f && currentWallHeight >= 0.0f;
+            done = resetBefore && heightBefore < 0.0f && world().currentWallHeight >= 0.0f;
         }
         const char* winner = "neither";
         if (!done) {
             winner = "unfinished";
             ++unfinished;
-        } else if (lScore > leftBefore) {
+        } else if (world().lScore > leftBefore) {
             winner = "left";
             ++leftWins;
             ++winsFromCorner[r.leftCorner];
-        } else if (rScore > rightBefore) {
+        } else if (world().rScore > rightBefore) {
             winner = "right";
             ++rightWins;
             ++winsFromCorner[r.rightCorner];
@@ -167,7 +167,7 @@ int main(int argc, char** argv)
         if (done && r.leftRoute != r.rightRoute) {
             ++routesDiffered;
             const bool leftShorter = r.leftRoute < r.rightRoute;
-            if ((leftShorter && lScore > leftBefore) || (!leftShorter && rScore > rightBefore))
+            if ((leftShorter && world().lScore > leftBefore) || (!leftShorter && world().rScore > rightBefore))
                 ++shorterWon;
         }
         if (!settings.quiet)
@@ -183,18 +183,18 @@ int main(int argc, char** argv)
                 std::printf("the %s bomb %s, its goal %s, %s%s, fuse %.1f%s\n",
                             bomb == leftBomb ? "left" : "right",
                             bomb->motion ? "walks" : "stands",
-                            FindGoal(maze, bomb) ? "lies in the maze" : "is gone",
+                            FindGoal(world().maze, bomb) ? "lies in the maze" : "is gone",
                             bomb->leftHand ? "carrying its detonator" : "no detonator",
                             bomb->rightHand ? " and a match" : "", bomb->fuse,
                             bomb->burning ? " burning" : "");
             }
             int matches = 0;
-            for (const Object* o = maze->head; o; o = o->next) matches += o->type == MATCH;
+            for (const Object* o = world().maze->head; o; o = o->next) matches += o->type == MATCH;
             std::printf("%d match%s in the maze\n", matches, matches == 1 ? "" : "es");
             break;
         }
         // Let the walls rise before the next round starts.
-        while (currentWallHeight != 8.0f) {
+        while (world().currentWallHeight != 8.0f) {
             const int from = millis;
             millis += settings.step;
             playInterval(from, millis);

@@ -118,7 +118,7 @@ const char* nameOf(Doing d)
 
 const Explosion* findExplosion()
 {
-    for (const Object* o = maze->head; o; o = o->next)
+    for (const Object* o = world().maze->head; o; o = o->next)
         if (o->type == EXPLOSION) return static_cast<const Explosion*>(o);
     return nullptr;
 }
@@ -231,11 +231,11 @@ int main(int argc, char** argv)
     // The rounds from the fixed seeds: the maze and items again from the game's sequence, the
     // flicker from its own.
     gameSrand(settings.seed);
-    BuildMaze(maze);
-    ReplaceObjects(maze);
+    BuildMaze(world().maze);
+    ReplaceObjects(world().maze);
     for (Bomb* bomb : {leftBomb, rightBomb}) {
         resetAI(bomb);
-        bomb->path = BombAISearch(maze, bomb);
+        bomb->path = BombAISearch(world().maze, bomb);
     }
     srand48(settings.seed);
 
@@ -247,8 +247,8 @@ int main(int argc, char** argv)
     const int gameLimitMillis = settings.rounds * 20 * 60 * 1000;
     for (long tick = 0; millis < gameLimitMillis; ++tick) {
         millis += settings.step;
-        const float heightBefore = currentWallHeight;
-        const unsigned char resetBefore = inReset;
+        const float heightBefore = world().currentWallHeight;
+        const unsigned char resetBefore = world().inReset;
         const long f0 = pageFaults();
         const double c0 = cpuMs();
         const auto t0 = Clock::now();
@@ -259,7 +259,7 @@ int main(int argc, char** argv)
 
         const Explosion* explosion = findExplosion();
         Doing doing = Doing::Play;
-        const bool newMaze = heightBefore < 0.0f && currentWallHeight >= 0.0f;
+        const bool newMaze = heightBefore < 0.0f && world().currentWallHeight >= 0.0f;
         if (explosion) {
             if (!seenExplosion) firstExplosionRunning = true;
             seenExplosion = true;
@@ -268,9 +268,9 @@ int main(int argc, char** argv)
             firstExplosionRunning = false;
             if (newMaze)
                 doing = Doing::NewMaze;
-            else if (currentWallHeight < 0.0f)
+            else if (world().currentWallHeight < 0.0f)
                 doing = Doing::Sinking;
-            else if (currentWallHeight < 8.0f)
+            else if (world().currentWallHeight < 8.0f)
                 doing = Doing::Rising;
         }
         const bool full = explosion && explosion->radius >= 0.75f * EXPLOSION_FULL_RADIUS;
@@ -294,7 +294,7 @@ int main(int argc, char** argv)
             ++roundsDone;
             std::fprintf(stderr, "round %d done at %.1f s of game clock\n", roundsDone, millis / 1000.0);
         }
-        if (roundsDone >= settings.rounds && currentWallHeight == 8.0f) break;
+        if (roundsDone >= settings.rounds && world().currentWallHeight == 8.0f) break;
     }
 
     if (!settings.log.empty()) {

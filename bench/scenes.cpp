@@ -40,10 +40,10 @@ Explosion* explosion = nullptr;
 
 void removeExplosions()
 {
-    for (Object* o = maze->head; o;) {
+    for (Object* o = world().maze->head; o;) {
         Object* next = o->next;
         if (o->type == EXPLOSION) {
-            unlinkList(maze, o);
+            unlinkList(world().maze, o);
             delete o;
         }
         o = next;
@@ -53,8 +53,8 @@ void removeExplosions()
 
 void open(int x, int y, Room toward, int nx, int ny, Room back)
 {
-    maze->rooms[static_cast<size_t>(FindOffset(maze, x, y))] |= toward;
-    maze->rooms[static_cast<size_t>(FindOffset(maze, nx, ny))] |= back;
+    world().maze->rooms[static_cast<size_t>(FindOffset(world().maze, x, y))] |= toward;
+    world().maze->rooms[static_cast<size_t>(FindOffset(world().maze, nx, ny))] |= back;
 }
 
 void openGround()
@@ -128,10 +128,10 @@ void setUpScene(Scene scene)
         bomb->legAngle = 0.0f;
     }
     reseedScene();
-    BuildMaze(maze);
-    ReplaceObjects(maze);
-    inReset = 0;
-    currentWallHeight = 8.0f;
+    BuildMaze(world().maze);
+    ReplaceObjects(world().maze);
+    world().inReset = 0;
+    world().currentWallHeight = 8.0f;
     thisGame.detailLevel = scene == Scene::Play0 ? 0 : scene == Scene::Play2 ? 2 : 1;
     thisGame.texturedFloor = scene == Scene::Play2 ? 1 : 0;
     atHome(sightOf(LEFT_PLAYER));
@@ -140,7 +140,7 @@ void setUpScene(Scene scene)
     switch (scene) {
     case Scene::Explosion: {
         openGround();
-        RemoveObjects(maze);  // a blast sweeps the items away
+        RemoveObjects(world().maze);  // a blast sweeps the items away
         face(50.0f);          // each bomb well outside the full bubble
         Bomb blown;
         blown.radius = 1.8f;
@@ -151,7 +151,7 @@ void setUpScene(Scene scene)
             std::fprintf(stderr, "no memory for the explosion\n");
             std::exit(1);
         }
-        linkList(maze, explosion);
+        linkList(world().maze, explosion);
         break;
     }
     case Scene::LitFuses:
@@ -199,6 +199,6 @@ void tearDownScene()
     }
     thisGame.detailLevel = 1;
     thisGame.texturedFloor = 0;
-    lCameraReset = 1;
-    rCameraReset = 1;
+    world().lCameraReset = 1;
+    world().rCameraReset = 1;
 }

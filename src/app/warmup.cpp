@@ -88,7 +88,7 @@ void drawEverything(const View& view)
     {
         MatrixGuard camera;
         gluLookAt(cx, cy, cz, tx, 2.0, tz, 0.0, 1.0, 0.0);
-        world(cx, 0.0f, cz, 300.0f, view.player);
+        drawWorld(cx, 0.0f, cz, 300.0f, view.player);
 
         Bomb shown = *bombOf(view.player);
         shown.x = tx;

@@ -28,8 +28,8 @@ void setScreenDrawing(bool (*instead)(View& view), void (*over)(View& view))
     screenOver = over;
 }
 
-View leftView{&leftWindow, LEFT_PLAYER, &lScore, &thisGame.leftColor};
-View rightView{&rightWindow, RIGHT_PLAYER, &rScore, &thisGame.rightColor};
+View leftView{&leftWindow, LEFT_PLAYER, &world().lScore, &thisGame.leftColor};
+View rightView{&rightWindow, RIGHT_PLAYER, &world().rScore, &thisGame.rightColor};
 
 void lightFor(int detailLevel)
 {
@@ -85,20 +85,20 @@ void drawView(View& view, const Viewport& rect)
     {
         MatrixGuard camera;
         gluLookAt(sight.cameraX, sight.cameraY, sight.cameraZ, f.x, f.y + 12.0, f.z, 0.0, 1.0, 0.0);
-        world(f.fcX, f.fcY, f.fcZ, f.radius, view.player);
-        bombs(f.fcX, f.fcY, f.fcZ, f.radius, view.player);
+        drawWorld(f.fcX, f.fcY, f.fcZ, f.radius, view.player);
+        drawBombs(f.fcX, f.fcY, f.fcZ, f.radius, view.player);
     }
     controlPanel(view.color->data(), *view.score);
     if (screenOver) screenOver(view);
 }
 
-void world(float fcX, float fcY, float fcZ, float radius, int player)
+void drawWorld(float fcX, float fcY, float fcZ, float radius, int player)
 {
     MatrixGuard guard;
-    DrawMaze(maze, shownWallHeight(), thisGame.texturedFloor, fcX, fcY, fcZ, radius, player);
+    DrawMaze(world().maze, shownWallHeight(), thisGame.texturedFloor, fcX, fcY, fcZ, radius, player);
 }
 
-void bombs(float fcX, float fcY, float fcZ, float radius, int player)
+void drawBombs(float fcX, float fcY, float fcZ, float radius, int player)
 {
     ViewCircle circle;
     circle.fcX = fcX;

@@ -61,8 +61,8 @@ void setScreenDrawing(bool (*instead)(View& view), void (*over)(View& view));
 
 // The maze with what lies in it, and the bombs in the view circle (fcX, fcY, fcZ, radius), as
 // `player`'s view shows them.
-void world(float fcX, float fcY, float fcZ, float radius, int player);
-void bombs(float fcX, float fcY, float fcZ, float radius, int player);
+void drawWorld(float fcX, float fcY, float fcZ, float radius, int player);
+void drawBombs(float fcX, float fcY, float fcZ, float radius, int player);
 
 // The player's score as three digits in the player's colour with a thin outline, in the top-left
 // corner of the current viewport; the digits grow with the viewport's height.

@@ -19,14 +19,11 @@
 #include "game/objectowner.h"
 #include "base/options.h"
 
-Maze* maze = nullptr;
-unsigned char inReset = 0;
-float currentWallHeight = WALL_HEIGHT;
-int lScore = 0;
-int rScore = 0;
-unsigned char lCameraReset = 1;
-unsigned char rCameraReset = 1;
-int layoutCount = 0;
+World& world()
+{
+    static World theWorld;
+    return theWorld;
+}
 
 namespace {
 
@@ -34,10 +31,10 @@ namespace {
 // explosion takes the bomb's place and, when `sweep` is set, the items are swept away.
 void blastEndsRound(Bomb* bomb, bool sweep)
 {
-    inReset = 1;
+    world().inReset = 1;
     rebuildWorld();
-    if (Explosion* explosion = CreateExplosion(bomb)) linkList(maze, explosion);
-    if (sweep) RemoveObjects(maze);
+    if (Explosion* explosion = CreateExplosion(bomb)) linkList(world().maze, explosion);
+    if (sweep) RemoveObjects(world().maze);
 }
 
 // The round answers every blast, from the first one on.
@@ -46,7 +43,7 @@ void blastEndsRound(Bomb* bomb, bool sweep)
 // A computer-driven bomb plans its way to the other player's detonator.
 void planRoute(Bomb* bomb)
 {
-    if (bomb->robot == 1) bomb->path = BombAISearch(maze, bomb);
+    if (bomb->robot == 1) bomb->path = BombAISearch(world().maze, bomb);
 }
 
 // The bombs change corners every round, so each player starts from each corner equally often:
@@ -92,38 +89,34 @@ void keepDriverBuffers()
 
 void rebuildWorld()
 {
-    currentWallHeight = -WALL_HEIGHT;
+    world().currentWallHeight = -WALL_HEIGHT;
 }
 
 float shownWallHeight()
 {
-    return static_cast<float>(static_cast<int>(std::fabs(currentWallHeight)));
+    return static_cast<float>(static_cast<int>(std::fabs(world().currentWallHeight)));
 }
-
-namespace {
-int cameraResets[2] = {0, 0};
-}  // namespace
 
 bool takeCameraReset(int player)
 {
-    unsigned char& reset = player == RIGHT_PLAYER ? rCameraReset : lCameraReset;
+    unsigned char& reset = player == RIGHT_PLAYER ? world().rCameraReset : world().lCameraReset;
     const bool asked = reset != 0;
     reset = 0;
-    if (asked) cameraResets[player == RIGHT_PLAYER ? 1 : 0]++;
+    if (asked) world().cameraResets[player == RIGHT_PLAYER ? 1 : 0]++;
     return asked;
 }
 
 int cameraResetCount(int player)
 {
-    return cameraResets[player == RIGHT_PLAYER ? 1 : 0];
+    return world().cameraResets[player == RIGHT_PLAYER ? 1 : 0];
 }
 
 void createWorld()
 {
     keepDriverBuffers();
     srand48(std::time(nullptr));
-    maze = CreateMaze(16, 16, 12.5f);
-    if (!maze) {
+    world().maze = CreateMaze(16, 16, 12.5f);
+    if (!world().maze) {
         std::fprintf(stderr, "Kablor: not enough memory for the maze.\n");
         std::exit(1);
     }
@@ -139,10 +132,10 @@ void createWorld()
 
 void startMatch()
 {
-    lScore = 0;
-    rScore = 0;
-    inReset = 0;
-    currentWallHeight = WALL_HEIGHT;
+    world().lScore = 0;
+    world().rScore = 0;
+    world().inReset = 0;
+    world().currentWallHeight = WALL_HEIGHT;
     struct Seat {
         Bomb* bomb;
         const Color& color;
@@ -162,24 +155,24 @@ void startMatch()
         bomb->lastActionTime = gameClock();  // its first step counts from the start, not before
         planRoute(bomb);
     }
-    lCameraReset = 1;
-    rCameraReset = 1;
-    layoutCount++;
+    world().lCameraReset = 1;
+    world().rCameraReset = 1;
+    world().layoutCount++;
 }
 
 void changeRound()
 {
-    BuildMaze(maze);
-    if (inReset) {
-        inReset = 0;
-        ReplaceObjects(maze);
-        if (leftBomb->enabled) lScore++;
-        if (rightBomb->enabled) rScore++;
+    BuildMaze(world().maze);
+    if (world().inReset) {
+        world().inReset = 0;
+        ReplaceObjects(world().maze);
+        if (leftBomb->enabled) world().lScore++;
+        if (rightBomb->enabled) world().rScore++;
         swapHomes(leftBomb, rightBomb);
         homeBomb(rightBomb);
         homeBomb(leftBomb);
-        lCameraReset = 1;
-        rCameraReset = 1;
+        world().lCameraReset = 1;
+        world().rCameraReset = 1;
         releaseFreedMemory();
     }
     for (Bomb* bomb : {leftBomb, rightBomb}) {
@@ -188,14 +181,14 @@ void changeRound()
             planRoute(bomb);
         }
     }
-    layoutCount++;
+    world().layoutCount++;
 }
 
 void showWorld(const ShownWorld& shown)
 {
     if (shown.replacesOwn) {
         for (Bomb* bomb : {leftBomb, rightBomb}) homeBomb(bomb);
-        RemoveObjects(maze);
+        RemoveObjects(world().maze);
         leftBomb->robot = rightBomb->robot = 0;
     }
     for (Bomb* bomb : {leftBomb, rightBomb}) {
@@ -203,7 +196,7 @@ void showWorld(const ShownWorld& shown)
         bomb->rightHand = nullptr;
     }
     // The items leave the maze's list; the explosions there were shown here and end here.
-    for (Object* o = maze->head; o;) {
+    for (Object* o = world().maze->head; o;) {
         Object* next = o->next;
         if (o->type == EXPLOSION) {
             delete o;
@@ -213,20 +206,20 @@ void showWorld(const ShownWorld& shown)
         }
         o = next;
     }
-    maze->head = nullptr;
-    maze->count = 0;
+    world().maze->head = nullptr;
+    world().maze->count = 0;
     if (shown.round) {
-        maze->rooms = shown.round->rooms;
+        world().maze->rooms = shown.round->rooms;
         setPlayerColors(shown.round->leftColor, shown.round->rightColor);
         leftBomb->color = thisGame.leftColor;
         rightBomb->color = thisGame.rightColor;
     }
     if (!shown.moment) return;
     const ShownMoment& m = *shown.moment;
-    currentWallHeight = m.wallHeight;
-    lScore = m.leftScore;
-    rScore = m.rightScore;
-    if (m.resetRightCamera) rCameraReset = 1;
+    world().currentWallHeight = m.wallHeight;
+    world().lScore = m.leftScore;
+    world().rScore = m.rightScore;
+    if (m.resetRightCamera) world().rCameraReset = 1;
     for (int side = 0; side < 2; ++side) {
         Bomb& bomb = side == 0 ? *leftBomb : *rightBomb;
         const ShownBomb& s = m.bombs[side];
@@ -249,7 +242,7 @@ void showWorld(const ShownWorld& shown)
     }
     // New objects go to the front of the list: the first item is linked last.
     for (auto item = m.itemsInMaze.rbegin(); item != m.itemsInMaze.rend(); ++item)
-        linkList(maze, *item);
+        linkList(world().maze, *item);
     for (const ShownExplosion& e : m.explosions) {
         Explosion* explosion = NewExplosion(e.x, e.y, e.z, e.radius);
         if (!explosion) break;
@@ -260,6 +253,6 @@ void showWorld(const ShownWorld& shown)
         // Drawn as the host drew it: the next step falls due a step's time from now.
         explosion->steps = 1;
         explosion->paceStart = gameClock();
-        linkList(maze, explosion);
+        linkList(world().maze, explosion);
     }
 }

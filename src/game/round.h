@@ -1,6 +1,6 @@
-// world: the round. Owns the world that both windows show (the maze; the two bombs are the bomb
+// round: the round. Owns the world that both views show (the maze; the two bombs are the bomb
 // module's) and the round state that carries a round's end into the next round's start: the
-// wall height, the scores and the camera resets. It answers every blast (the round change
+// wall height, the scores and the camera resets, all in one record reached through world(). It answers every blast (the round change
 // starts and an explosion takes the bomb's place) and sets up each new round once the walls
 // have sunk. The tick that drives all this is in tick.h. It also keeps the process's freed heap
 // memory in check: kept for reuse while a round is played, handed back when the next begins.
@@ -27,15 +27,21 @@ struct Home {
 constexpr Home FAR_HOME{193.75f, 193.75f, 180.0f};
 constexpr Home NEAR_HOME{6.25f, 6.25f, 0.0f};
 
-extern Maze* maze;
-extern unsigned char inReset;
-extern float currentWallHeight;
-extern int lScore;
-extern int rScore;
-extern unsigned char lCameraReset;
-extern unsigned char rCameraReset;
-// Layouts set up so far: each new maze and each new match counts one.
-extern int layoutCount;
+// The world and round state: what both views show and what carries a round's end into the next.
+struct World {
+    Maze* maze = nullptr;                  // the one maze
+    unsigned char inReset = 0;             // a round has ended; the next is not set up yet
+    float currentWallHeight = WALL_HEIGHT;  // -8 (a round has just ended) up to 8 (in play)
+    int lScore = 0;                        // rounds won by the left and the right player
+    int rScore = 0;
+    unsigned char lCameraReset = 1;  // the left or right camera stands again behind its home
+    unsigned char rCameraReset = 1;  // at its next step
+    int layoutCount = 0;             // layouts set up so far: each new maze and match counts one
+    int cameraResets[2] = {0, 0};    // the resets each camera (by Player) has taken so far
+};
+
+// The one world, created by createWorld and kept for the whole run.
+World& world();
 
 // The height the walls are drawn at: the wall value's size, in whole units.
 float shownWallHeight();

@@ -111,7 +111,7 @@ void stepView(int player, int now)
 {
     Sight& sight = sightOf(player);
     if (shownWallHeight() > 0.0f) {
-        for (Object* o = maze->head; o; o = o->next)
+        for (Object* o = world().maze->head; o; o = o->next)
             if (o->type == EXPLOSION) stepExplosion(*static_cast<Explosion*>(o), sight.player, now);
     }
     for (Player side : {RIGHT_PLAYER, LEFT_PLAYER}) {

@@ -13,12 +13,12 @@ namespace {
 // The walls sink and rise between rounds; when they have sunk the next round is set up.
 void moveWalls(float dt)
 {
-    const float h0 = currentWallHeight;
-    if (currentWallHeight == WALL_HEIGHT) return;
-    if (inReset && !IsMazeEmpty(maze)) return;  // hold while an explosion runs
-    currentWallHeight = static_cast<float>(currentWallHeight + 0.032 * dt);
-    if (h0 < 0.0f && currentWallHeight >= 0.0f) changeRound();
-    if (currentWallHeight > WALL_HEIGHT) currentWallHeight = WALL_HEIGHT;
+    const float h0 = world().currentWallHeight;
+    if (world().currentWallHeight == WALL_HEIGHT) return;
+    if (world().inReset && !IsMazeEmpty(world().maze)) return;  // hold while an explosion runs
+    world().currentWallHeight = static_cast<float>(world().currentWallHeight + 0.032 * dt);
+    if (h0 < 0.0f && world().currentWallHeight >= 0.0f) changeRound();
+    if (world().currentWallHeight > WALL_HEIGHT) world().currentWallHeight = WALL_HEIGHT;
 }
 
 }  // namespace
@@ -29,14 +29,14 @@ void gameTick(float dt)
     static float leftBombX, leftBombY, leftBombZ, leftRadius;
     static float rightBombX, rightBombY, rightBombZ, rightRadius;
 
-    removeEndedExplosions(maze);
+    removeEndedExplosions(world().maze);
     moveWalls(dt);
-    if (leftBomb->robot) moveAI(leftBomb, maze);
-    if (rightBomb->robot) moveAI(rightBomb, maze);
+    if (leftBomb->robot) moveAI(leftBomb, world().maze);
+    if (rightBomb->robot) moveAI(rightBomb, world().maze);
     bombAction(leftBomb);
     bombAction(rightBomb);
-    KeepDistance(maze, leftBomb);
-    KeepDistance(maze, rightBomb);
+    KeepDistance(world().maze, leftBomb);
+    KeepDistance(world().maze, rightBomb);
     getCollisionRegion(leftBomb, &leftBombX, &leftBombY, &leftBombZ, &leftRadius);
     getCollisionRegion(rightBomb, &rightBombX, &rightBombY, &rightBombZ, &rightRadius);
     collide(leftBomb, rightBombX, rightBombZ, rightRadius, 1, rightBomb);

@@ -86,7 +86,7 @@ void computerTakesRightBomb()
     resetAI(rightBomb);
     rightBomb->robot = 1;
     // With the left detonator already taken there is no way to a detonator to plan.
-    if (FindGoal(maze, rightBomb)) rightBomb->path = BombAISearch(maze, rightBomb);
+    if (FindGoal(world().maze, rightBomb)) rightBomb->path = BombAISearch(world().maze, rightBomb);
 }
 
 void seatPlayer()
@@ -142,7 +142,7 @@ void hostLetsIn(ENetPeer* peer, const NetHello& hello)
         status.clear();
         netSay("the other player has joined; the game starts.");
     } else {
-        host.seatLayout = layoutCount;
+        host.seatLayout = world().layoutCount;
         status = " - the other player joins at the next round";
         netSay("the other player has joined and takes the right bomb at the next round.");
     }
@@ -266,14 +266,14 @@ void hostCountsCameraResets()
 void hostSends()
 {
     if (!host.player) return;
-    if (host.seatLayout >= 0 && layoutCount != host.seatLayout && !inReset) {
+    if (host.seatLayout >= 0 && world().layoutCount != host.seatLayout && !world().inReset) {
         host.seatLayout = -1;
         seatPlayer();
         status.clear();
         netSay("the other player takes the right bomb.");
     }
-    if (host.layoutSent != layoutCount) {
-        host.layoutSent = layoutCount;
+    if (host.layoutSent != world().layoutCount) {
+        host.layoutSent = world().layoutCount;
         netSend(host.player, encodeRound(roundMessage(host.items)), RELIABLE);
     }
     for (std::uint8_t cue : host.cues) netSend(host.player, encodeCue({cue}), RELIABLE);

@@ -77,7 +77,7 @@ void freeItems()
 
 void joinerTakesRound(const NetRound& m)
 {
-    if (m.sizeX != maze->sizeX || m.sizeY != maze->sizeY) return;  // another maze size: unusable
+    if (m.sizeX != world().maze->sizeX || m.sizeY != world().maze->sizeY) return;  // another maze size: unusable
     ShownWorld shown;
     shown.round = shownRound(m);
     showWorld(shown);
@@ -260,7 +260,7 @@ bool joinerPumps()
     // blown up. A walk let go before any frame showed it (into a wall) is not counted, nor one
     // that a round's end overtook (the bomb sent home shows no walk).
     const bool stats = statsOn();
-    const bool walkable = currentWallHeight == 8.0f && rightBomb->enabled && rightBomb->visible;
+    const bool walkable = world().currentWallHeight == 8.0f && rightBomb->enabled && rightBomb->visible;
     if (stats && (joiner.input.motion == 0 || !walkable)) timing.pressedAt = -1.0;
     if (stats && walkable && last.motion == 0 && joiner.input.motion != 0) {
         timing.pressedAt = now;

@@ -15,7 +15,7 @@ namespace {
 void sayScore()
 {
     char line[80];
-    std::snprintf(line, sizeof line, "the score was %d:%d (left:right).", lScore, rScore);
+    std::snprintf(line, sizeof line, "the score was %d:%d (left:right).", world().lScore, world().rScore);
     netSay(line);
 }
 

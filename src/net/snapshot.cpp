@@ -50,14 +50,14 @@ float lerpAngle(float a, float b, float f)
 NetRound roundMessage(std::vector<Object*>& items)
 {
     NetRound m;
-    m.round = static_cast<std::uint16_t>(layoutCount);
+    m.round = static_cast<std::uint16_t>(world().layoutCount);
     m.leftColor = static_cast<std::uint8_t>(colorIndex(thisGame.leftColor));
     m.rightColor = static_cast<std::uint8_t>(colorIndex(thisGame.rightColor));
-    m.sizeX = static_cast<std::uint8_t>(maze->sizeX);
-    m.sizeY = static_cast<std::uint8_t>(maze->sizeY);
-    m.rooms = maze->rooms;
+    m.sizeX = static_cast<std::uint8_t>(world().maze->sizeX);
+    m.sizeY = static_cast<std::uint8_t>(world().maze->sizeY);
+    m.rooms = world().maze->rooms;
     items.clear();
-    for (Object* o = maze->head; o && items.size() < NET_MAX_ITEMS; o = o->next) {
+    for (Object* o = world().maze->head; o && items.size() < NET_MAX_ITEMS; o = o->next) {
         NetItem item;
         if (o->type == DETONATOR)
             item.color = static_cast<std::uint8_t>(colorIndex(static_cast<Detonator*>(o)->color));
@@ -99,12 +99,12 @@ NetBomb bombMessage(const Bomb& b, const std::vector<Object*>& items)
 NetState worldMessage(const std::vector<Object*>& items)
 {
     NetState m;
-    m.wallHeight = currentWallHeight;
-    m.leftScore = static_cast<std::uint16_t>(std::clamp(lScore, 0, 65535));
-    m.rightScore = static_cast<std::uint16_t>(std::clamp(rScore, 0, 65535));
+    m.wallHeight = world().currentWallHeight;
+    m.leftScore = static_cast<std::uint16_t>(std::clamp(world().lScore, 0, 65535));
+    m.rightScore = static_cast<std::uint16_t>(std::clamp(world().rScore, 0, 65535));
     m.bombs = {bombMessage(*leftBomb, items), bombMessage(*rightBomb, items)};
     m.itemsInMaze.assign(items.size(), false);
-    for (Object* o = maze->head; o; o = o->next) {
+    for (Object* o = world().maze->head; o; o = o->next) {
         if (o->type == EXPLOSION) {
             if (m.explosions.size() >= NET_MAX_EXPLOSIONS) continue;
             const auto* e = static_cast<const Explosion*>(o);

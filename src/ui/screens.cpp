@@ -154,7 +154,7 @@ void showTitle()
     asking = false;
     chooseFromSettings();
     // The next match's maze stands ready behind the title, its walls up.
-    currentWallHeight = 8.0f;
+    world().currentWallHeight = 8.0f;
     current = Screen::Title;
 }
 
@@ -318,10 +318,10 @@ void runScreens(int from, int now)
     switch (current) {
     case Screen::Play: {
         playInterval(from, now);
-        if (goal <= 0 || (lScore < goal && rScore < goal)) return;
-        const bool leftWins = lScore >= rScore;
-        const int winner = leftWins ? lScore : rScore;
-        const int loser = leftWins ? rScore : lScore;
+        if (goal <= 0 || (world().lScore < goal && world().rScore < goal)) return;
+        const bool leftWins = world().lScore >= world().rScore;
+        const int winner = leftWins ? world().lScore : world().rScore;
+        const int loser = leftWins ? world().rScore : world().lScore;
         winnerLine = colorName(colorIndexOf(leftWins ? thisGame.leftColor : thisGame.rightColor)) +
                      " wins " + std::to_string(winner) + ":" + std::to_string(loser);
         winnerShownAt = now;

@@ -152,8 +152,8 @@ bool drawTitle(View& view)
         const double turn = std::fmod(gameClock() / TURN_MILLIS, 1.0) * 2.0 * M_PI;
         gluLookAt(MAZE_CENTRE + 170.0 * std::sin(turn), 150.0, MAZE_CENTRE + 170.0 * std::cos(turn),
                   MAZE_CENTRE, 0.0, MAZE_CENTRE, 0.0, 1.0, 0.0);
-        world(MAZE_CENTRE, 0.0f, MAZE_CENTRE, WHOLE_MAZE, view.player);
-        bombs(MAZE_CENTRE, 0.0f, MAZE_CENTRE, WHOLE_MAZE, view.player);
+        drawWorld(MAZE_CENTRE, 0.0f, MAZE_CENTRE, WHOLE_MAZE, view.player);
+        drawBombs(MAZE_CENTRE, 0.0f, MAZE_CENTRE, WHOLE_MAZE, view.player);
     }
     drawTitleText(playerOf(view));
     return true;

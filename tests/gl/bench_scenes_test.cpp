@@ -168,27 +168,27 @@ TEST_F(BenchScenes, ListsFollowWhatTheyWereMadeFrom)
     const Case cases[] = {
         {"a new maze", Scene::Play1, [] {
              gameSrand(7);
-             BuildMaze(maze);
+             BuildMaze(world().maze);
          }},
         {"one wall taken away", Scene::Play1, [] {
              // the first wall standing on the far side of the right bomb's home room or the
              // room in front of it, well in view
              for (int y : {0, 1}) {
-                 Room& room = maze->rooms[FindOffset(maze, 0, y)];
+                 Room& room = world().maze->rooms[FindOffset(world().maze, 0, y)];
                  if (!(room & DIR_PLUS_Y)) {
                      room |= DIR_PLUS_Y;
-                     maze->rooms[FindOffset(maze, 0, y + 1)] |= DIR_MINUS_Y;
+                     world().maze->rooms[FindOffset(world().maze, 0, y + 1)] |= DIR_MINUS_Y;
                      return;
                  }
                  if (!(room & DIR_PLUS_X)) {
                      room |= DIR_PLUS_X;
-                     maze->rooms[FindOffset(maze, 1, y)] |= DIR_MINUS_X;
+                     world().maze->rooms[FindOffset(world().maze, 1, y)] |= DIR_MINUS_X;
                      return;
                  }
              }
          }},
-        {"the walls sinking", Scene::Play1, [] { currentWallHeight = -5.5f; }},
-        {"the walls just risen from the floor", Scene::Play1, [] { currentWallHeight = 0.7f; }},
+        {"the walls sinking", Scene::Play1, [] { world().currentWallHeight = -5.5f; }},
+        {"the walls just risen from the floor", Scene::Play1, [] { world().currentWallHeight = 0.7f; }},
         {"wire frame after flat", Scene::Play1, [] { thisGame.detailLevel = 0; }},
         {"smooth after flat", Scene::Play1, [] { thisGame.detailLevel = 2; }},
         {"the camera in another block of rooms", Scene::Play1, [] {

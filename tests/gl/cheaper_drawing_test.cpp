@@ -56,7 +56,7 @@ std::string difference(const Pixels& expected, const Pixels& actual)
 
 Explosion* explosionInMaze()
 {
-    for (Object* o = maze->head; o; o = o->next)
+    for (Object* o = world().maze->head; o; o = o->next)
         if (o->type == EXPLOSION) return static_cast<Explosion*>(o);
     return nullptr;
 }
@@ -79,7 +79,7 @@ protected:
     void TearDown() override
     {
         setFrameSink({});
-        useReferenceDrawing(maze, false);
+        useReferenceDrawing(world().maze, false);
         tearDownScene();
         leftWindow = savedLeft;
         rightWindow = savedRight;
@@ -92,7 +92,7 @@ protected:
     {
         setUpScene(scene);
         if (change) change();
-        useReferenceDrawing(maze, old);
+        useReferenceDrawing(world().maze, old);
         reseedScene();
         frame.clear();
         stepScene(scene, side ? LEFT_PLAYER : RIGHT_PLAYER, false);
@@ -140,7 +140,7 @@ TEST_F(CheaperDrawing, MazeViewsPictureAsBefore)
         {"at home, wire frame", Scene::Play0, nullptr},
         {"at home, flat", Scene::Play1, nullptr},
         {"at home, smooth and textured", Scene::Play2, nullptr},
-        {"the walls half risen", Scene::Play1, [] { currentWallHeight = 4.7f; }},
+        {"the walls half risen", Scene::Play1, [] { world().currentWallHeight = 4.7f; }},
         {"in the middle of the maze, looking along a corridor", Scene::Play2, [] {
              for (Player player : {LEFT_PLAYER, RIGHT_PLAYER}) {
                  Bomb* bomb = bombOf(player);

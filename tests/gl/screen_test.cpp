@@ -42,7 +42,7 @@ struct HomeWorld : ::testing::Test {
         }
         leftBomb = &left;
         rightBomb = &right;
-        lCameraReset = rCameraReset = 1;
+        world().lCameraReset = world().rCameraReset = 1;
         // The view circle of a reset frame starts from the camera of the frame before.
         for (Player player : {LEFT_PLAYER, RIGHT_PLAYER}) {
             Sight& sight = sightOf(player);
@@ -54,7 +54,7 @@ struct HomeWorld : ::testing::Test {
     {
         leftBomb = savedLeft;
         rightBomb = savedRight;
-        lCameraReset = rCameraReset = 1;
+        world().lCameraReset = world().rCameraReset = 1;
         resetGlState();
     }
 };
@@ -89,7 +89,7 @@ TEST_F(ViewShape, TheOwnBombStandsWhollyInViewAtAnyShape)
             SCOPED_TRACE(::testing::Message() << width << " x " << height
                                               << (own == &leftView ? ", left" : ", right"));
             Sight sight = sightOf(own->player);
-            (own->player == LEFT_PLAYER ? lCameraReset : rCameraReset) = 1;
+            (own->player == LEFT_PLAYER ? world().lCameraReset : world().rCameraReset) = 1;
             const ViewCircle f = followBomb(sight);
             setViewport({0, 0, width, height});
             const auto prims = captureFeedback([&] {

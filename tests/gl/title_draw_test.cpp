@@ -22,7 +22,7 @@ namespace {
 struct ScreenDrawing : KeyboardWorld {
     int savedLeft = leftWindow;
     int savedRight = rightWindow;
-    Maze* savedMaze = maze;
+    Maze* savedMaze = world().maze;
     Bomb* savedLeftBomb = leftBomb;
     Bomb* savedRightBomb = rightBomb;
     std::vector<unsigned char> frame;
@@ -45,7 +45,7 @@ struct ScreenDrawing : KeyboardWorld {
         glutSetWindow(testWindow());
         resetGlState();
         KeyboardWorld::TearDown();
-        maze = savedMaze;
+        world().maze = savedMaze;
         leftBomb = savedLeftBomb;
         rightBomb = savedRightBomb;
     }
@@ -53,7 +53,7 @@ struct ScreenDrawing : KeyboardWorld {
     // view circle from where the camera stood before, so the second is the one compared.
     std::vector<unsigned char> leftFrame()
     {
-        lCameraReset = 1;
+        world().lCameraReset = 1;
         leftDraw();
         leftDraw();
         return frame;

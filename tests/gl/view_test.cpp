@@ -45,7 +45,7 @@ TEST(Camera, TrailsTwoUnitsBehindTheBomb)
 struct RightView : ::testing::Test {
     Bomb bomb;
     Bomb* const wasRight = rightBomb;
-    unsigned char& reset = rCameraReset;
+    unsigned char& reset = world().rCameraReset;
     Sight view{RIGHT_PLAYER, 6.25f, 15.5f, 4.25f, 50.0f, 15.5f, 50.0f, {}, {}};
     void SetUp() override
     {

@@ -31,7 +31,7 @@ struct WarmUp : KeyboardWorld {
     int savedLeft = leftWindow;
     int savedRight = rightWindow;
     // The world that the test window's init() made, put back after the test's own.
-    Maze* savedMaze = maze;
+    Maze* savedMaze = world().maze;
     Bomb* savedLeftBomb = leftBomb;
     Bomb* savedRightBomb = rightBomb;
     std::vector<unsigned char> frame;
@@ -51,7 +51,7 @@ struct WarmUp : KeyboardWorld {
         glutSetWindow(testWindow());
         resetGlState();
         KeyboardWorld::TearDown();
-        maze = savedMaze;
+        world().maze = savedMaze;
         leftBomb = savedLeftBomb;
         rightBomb = savedRightBomb;
     }
@@ -59,7 +59,7 @@ struct WarmUp : KeyboardWorld {
     // the drawing, as a frame of the game has them.
     std::vector<unsigned char> leftFrame()
     {
-        lCameraReset = 1;
+        world().lCameraReset = 1;
         followBombs();
         stepViews(gameClock());
         leftDraw();
@@ -117,7 +117,7 @@ Snapshot take()
     for (long& r : s.nextFlicker) r = lrand48();
     seed48(flicker);
     s.detail = thisGame.detailLevel;
-    for (const Object* o = maze->head; o; o = o->next) s.objects.insert(s.objects.end(), {float(o->type), o->x, o->z});
+    for (const Object* o = world().maze->head; o; o = o->next) s.objects.insert(s.objects.end(), {float(o->type), o->x, o->z});
     const Bomb* b[2] = {leftBomb, rightBomb};
     for (int i = 0; i < 2; ++i) {
         s.bombs[4 * i] = b[i]->x;
@@ -176,7 +176,7 @@ TEST_F(WarmUp, TheNextFrameIsUnchanged)
         explosion->z = leftBomb->z - 30.0f;
         explosion->radius = 5.0f;
         explosion->frame = 20.0f;
-        linkList(maze, explosion);
+        linkList(world().maze, explosion);
         for (Bomb* bomb : {leftBomb, rightBomb}) {
             bomb->fuse = static_cast<float>(bomb->fullFuse);
             bomb->burning = 1;
@@ -191,7 +191,7 @@ TEST_F(WarmUp, TheNextFrameIsUnchanged)
         if (warm) warmUp(reshape);
         Outcome out;
         clock.now += 40;
-        lCameraReset = 1;
+        world().lCameraReset = 1;
         followBombs();
         stepViews(gameClock());
         burnFuses(40.0f);

@@ -92,7 +92,7 @@ protected:
     static int countOf(int type)
     {
         int n = 0;
-        for (Object* o = maze->head; o; o = o->next) n += o->type == type;
+        for (Object* o = world().maze->head; o; o = o->next) n += o->type == type;
         return n;
     }
 
@@ -530,7 +530,7 @@ struct Snapshot {
 void destroyNotingExplosions(Object* obj)
 {
     int explosions = 0;
-    for (Object* o = maze->head; o; o = o->next) explosions += o->type == EXPLOSION;
+    for (Object* o = world().maze->head; o; o = o->next) explosions += o->type == EXPLOSION;
     events.push_back("sweep with " + std::to_string(explosions) + " explosion");
     destroyObject(obj);
 }
@@ -543,14 +543,14 @@ TEST_F(BombFuse, BurntOutFuseFollowsTheRoundEndProtocol)
     Bomb* bomb = leftBomb;
     setCueSink([&](const char* name) {
         events.push_back(std::string("cue ") + name);
-        snapshots.push_back({name, bomb->enabled, bomb->visible, inReset, currentWallHeight,
-                             maze->count, countOf(EXPLOSION)});
+        snapshots.push_back({name, bomb->enabled, bomb->visible, world().inReset, world().currentWallHeight,
+                             world().maze->count, countOf(EXPLOSION)});
     });
-    ReplaceObjects(maze);
+    ReplaceObjects(world().maze);
     Object* witness = tracked(5, MATCH);
     witness->destroy = destroyNotingExplosions;
-    linkList(maze, witness);
-    ASSERT_EQ(maze->count, 5);
+    linkList(world().maze, witness);
+    ASSERT_EQ(world().maze->count, 5);
     placeBomb(bomb, 70.0f, 80.0f);
     bomb->fuse = 0.0f;  // out, though never lit
     bomb->burning = 0;
@@ -574,12 +574,12 @@ TEST_F(BombFuse, BurntOutFuseFollowsTheRoundEndProtocol)
     EXPECT_EQ(events, (Events{"cue ka-boom.aiff", "sweep with 1 explosion"}));
 
     // Afterwards the list holds the one explosion, where the bomb stood.
-    ASSERT_EQ(maze->count, 1);
-    Object* explosion = maze->head;
+    ASSERT_EQ(world().maze->count, 1);
+    Object* explosion = world().maze->head;
     ASSERT_NE(explosion, nullptr);
     EXPECT_EQ(explosion->next, nullptr);
     EXPECT_EQ(explosion->type, EXPLOSION);
-    EXPECT_EQ(explosion->owner, maze);
+    EXPECT_EQ(explosion->owner, world().maze);
     EXPECT_EQ(explosion->x, 70.0f);
     EXPECT_EQ(explosion->y, 0.0f);
     EXPECT_EQ(explosion->z, 80.0f);
@@ -598,7 +598,7 @@ TEST_F(BombFuse, BurntOutFuseFollowsTheRoundEndProtocol)
     clock.now = 600;
     bombAction(bomb);
     EXPECT_TRUE(events.empty());
-    EXPECT_EQ(maze->count, 1);
+    EXPECT_EQ(world().maze->count, 1);
     EXPECT_EQ(bomb->lastActionTime, 600);
 }
 
@@ -623,8 +623,8 @@ TEST_F(BombFuse, OnlyAnEnabledBombWithNoFuseLeftExplodes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EventLog log;
-        inReset = 0;
-        currentWallHeight = 8.0f;
+        world().inReset = 0;
+        world().currentWallHeight = 8.0f;
         rightBomb->fuse = c.fuse;
         rightBomb->burning = c.burning;
         rightBomb->enabled = c.enabled;
@@ -633,12 +633,12 @@ TEST_F(BombFuse, OnlyAnEnabledBombWithNoFuseLeftExplodes)
         bombAction(rightBomb);
         EXPECT_EQ(countOf(EXPLOSION), c.explodes ? 1 : 0);
         EXPECT_EQ(events, c.explodes ? Events{"cue ka-boom.aiff"} : Events{});
-        EXPECT_EQ(inReset, c.explodes ? 1 : 0);
-        EXPECT_EQ(currentWallHeight, c.explodes ? -8.0f : 8.0f);
+        EXPECT_EQ(world().inReset, c.explodes ? 1 : 0);
+        EXPECT_EQ(world().currentWallHeight, c.explodes ? -8.0f : 8.0f);
         if (c.explodes) {
             EXPECT_EQ(rightBomb->enabled, 0);
         }
-        while (maze->head) destroyObject(maze->head);
+        while (world().maze->head) destroyObject(world().maze->head);
     }
 }
 
@@ -650,7 +650,7 @@ TEST_F(BombFuse, SurvivorKeepsWalkingDuringTheReset)
     clock.now = 100;
     bombAction(leftBomb);
     bombAction(rightBomb);
-    ASSERT_EQ(inReset, 1);
+    ASSERT_EQ(world().inReset, 1);
     EXPECT_GT(rightBomb->z, 6.25f);
     EXPECT_NE(rightBomb->armAngle, 0.0f);
 }

@@ -44,7 +44,7 @@ protected:
     static std::vector<Object*> listed()
     {
         std::vector<Object*> objects;
-        for (Object* o = maze->head; o; o = o->next) objects.push_back(o);
+        for (Object* o = world().maze->head; o; o = o->next) objects.push_back(o);
         return objects;
     }
 
@@ -65,7 +65,7 @@ protected:
     // Links an item into the maze where no bomb stands.
     static Object* lay(Object* obj)
     {
-        linkList(maze, at(obj, 100.0f, 100.0f));
+        linkList(world().maze, at(obj, 100.0f, 100.0f));
         return obj;
     }
 
@@ -99,11 +99,11 @@ TEST_F(Placement, DefaultRoundLaysOutFourItemsFromEightDraws)
         gameSrand(seed);
         const long before = gameRandCalls();
 
-        ReplaceObjects(maze);
+        ReplaceObjects(world().maze);
 
         EXPECT_EQ(gameRandCalls() - before, 8);
         ASSERT_EQ(types(), (std::vector<int>{SCISSORS, MATCH, DETONATOR, DETONATOR}));
-        EXPECT_EQ(maze->count, 4);
+        EXPECT_EQ(world().maze->count, 4);
         const std::vector<Object*> items = listed();
         auto* rightDetonator = static_cast<Detonator*>(items[2]);
         auto* leftDetonator = static_cast<Detonator*>(items[3]);
@@ -120,7 +120,7 @@ TEST_F(Placement, DefaultRoundLaysOutFourItemsFromEightDraws)
             EXPECT_EQ(created[i]->x, centreFor(draws[2 * i]));
             EXPECT_EQ(created[i]->z, centreFor(draws[2 * i + 1]));
             EXPECT_EQ(created[i]->y, 0.0f);
-            EXPECT_EQ(created[i]->owner, maze);
+            EXPECT_EQ(created[i]->owner, world().maze);
             EXPECT_EQ(created[i]->alwaysDraw, 0);
             EXPECT_EQ(created[i]->destroy, destroyObject);
         }
@@ -141,7 +141,7 @@ TEST_F(Placement, ItemsLandOnTheTenInnerRoomCentresOnly)
     gameSrand(2024);
     std::set<float> xs, zs;
     for (int round = 0; round < 100; ++round) {
-        ReplaceObjects(maze);
+        ReplaceObjects(world().maze);
         for (Object* o : listed()) {
             EXPECT_TRUE(isRoomCentre(o->x)) << o->x;
             EXPECT_TRUE(isRoomCentre(o->z)) << o->z;
@@ -180,31 +180,31 @@ TEST_F(Placement, SettingsChooseWhatIsPlaced)
         thisGame.matches = c.matches;
         thisGame.scissors = c.scissors;
         const long before = gameRandCalls();
-        ReplaceObjects(maze);
+        ReplaceObjects(world().maze);
         EXPECT_EQ(gameRandCalls() - before, 2 * static_cast<long>(c.types.size()));
         EXPECT_EQ(types(), c.types);
-        EXPECT_EQ(maze->count, static_cast<int>(c.types.size()));
+        EXPECT_EQ(world().maze->count, static_cast<int>(c.types.size()));
     }
 }
 
 TEST_F(Placement, NothingIsPlacedWhileAnExplosionRuns)
 {
-    ReplaceObjects(maze);
-    ASSERT_EQ(maze->count, 4);
+    ReplaceObjects(world().maze);
+    ASSERT_EQ(world().maze->count, 4);
     Explosion* explosion = CreateExplosion(leftBomb);
-    linkList(maze, explosion);
+    linkList(world().maze, explosion);
     const long before = gameRandCalls();
 
-    ReplaceObjects(maze);
+    ReplaceObjects(world().maze);
 
     EXPECT_EQ(gameRandCalls() - before, 0);
     EXPECT_EQ(listed(), std::vector<Object*>{explosion});
-    EXPECT_EQ(maze->count, 1);
+    EXPECT_EQ(world().maze->count, 1);
 
     // Once it has gone, the next call lays out a round again.
     destroyObject(explosion);
-    ReplaceObjects(maze);
-    EXPECT_EQ(maze->count, 4);
+    ReplaceObjects(world().maze);
+    EXPECT_EQ(world().maze->count, 4);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -258,8 +258,8 @@ TEST_F(ItemContact, WhatEachItemDoesToTheBombThatTouchesIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clearMaze();
-        inReset = 0;
-        currentWallHeight = 8.0f;
+        world().inReset = 0;
+        world().currentWallHeight = 8.0f;
         for (Bomb* bomb : {leftBomb, rightBomb}) {
             releaseHands(bomb);
             homeBomb(bomb);
@@ -284,9 +284,9 @@ TEST_F(ItemContact, WhatEachItemDoesToTheBombThatTouchesIt)
         case AScissors: item = CreateScissors(); break;
         }
         ASSERT_NE(item, nullptr);
-        linkList(maze, at(item, toucher->x, toucher->z));
+        linkList(world().maze, at(item, toucher->x, toucher->z));
         lay(CreateScissors());
-        ASSERT_EQ(maze->count, 3);
+        ASSERT_EQ(world().maze->count, 3);
         Object* const leftBefore = toucher->leftHand;
         Object* const rightBefore = toucher->rightHand;
         toucher->burning = 1;
@@ -295,7 +295,7 @@ TEST_F(ItemContact, WhatEachItemDoesToTheBombThatTouchesIt)
         const short result = item->collideAction(item, toucher);
 
         EXPECT_EQ(result, c.result);
-        EXPECT_EQ(maze->count, c.countAfter);
+        EXPECT_EQ(world().maze->count, c.countAfter);
         EXPECT_EQ(static_cast<int>(listed().size()), c.countAfter);
         EXPECT_EQ(cues.cues, c.cues);
         EXPECT_EQ(toucher->leftHand, c.held == DetonatorHand ? item : leftBefore);
@@ -311,14 +311,14 @@ TEST_F(ItemContact, WhatEachItemDoesToTheBombThatTouchesIt)
             EXPECT_EQ(bomb->enabled, bomb == victim ? 0 : 1);
             EXPECT_EQ(bomb->visible, bomb == victim ? 0 : 1);
         }
-        EXPECT_EQ(inReset, victim ? 1 : 0);
-        EXPECT_EQ(currentWallHeight, victim ? -8.0f : 8.0f);
+        EXPECT_EQ(world().inReset, victim ? 1 : 0);
+        EXPECT_EQ(world().currentWallHeight, victim ? -8.0f : 8.0f);
         if (victim) {
             // The blast sweeps every item away; only the explosion, at the victim, is left.
-            ASSERT_NE(maze->head, nullptr);
-            EXPECT_EQ(maze->head->type, EXPLOSION);
-            EXPECT_EQ(maze->head->x, victim->x);
-            EXPECT_EQ(maze->head->z, victim->z);
+            ASSERT_NE(world().maze->head, nullptr);
+            EXPECT_EQ(world().maze->head->type, EXPLOSION);
+            EXPECT_EQ(world().maze->head->x, victim->x);
+            EXPECT_EQ(world().maze->head->z, victim->z);
         } else {
             const std::vector<int> kinds = types();
             EXPECT_EQ(std::count(kinds.begin(), kinds.end(), EXPLOSION), 0);
@@ -353,9 +353,9 @@ TEST_F(ItemContact, ScissorsPutTheFuseOutAndHalveIt)
         rightBomb->burning = 1;
         for (int i = 0; i < c.pairs; ++i) {
             Object* scissors = lay(CreateScissors());
-            const int count = maze->count;
+            const int count = world().maze->count;
             EXPECT_EQ(scissors->collideAction(scissors, leftBomb), 1);
-            EXPECT_EQ(maze->count, count - 1);
+            EXPECT_EQ(world().maze->count, count - 1);
         }
         EXPECT_EQ(leftBomb->fuse, c.after);
         EXPECT_EQ(leftBomb->burning, 0);
@@ -381,13 +381,13 @@ TEST_F(ItemContact, ScanStopsAfterDetonatorsAndScissorsAndGoesOnAfterAMatch)
         placeBomb(leftBomb, x, z);
         leftBomb->fuse = 40.0f;
         if (c.scissorsFirst) {
-            linkList(maze, at(CreateMatch(), x, z));
-            linkList(maze, at(CreateScissors(), x, z));  // the head: touched first
+            linkList(world().maze, at(CreateMatch(), x, z));
+            linkList(world().maze, at(CreateScissors(), x, z));  // the head: touched first
         } else {
-            linkList(maze, at(CreateDetonator(thisGame.leftColor.data()), x, z));
-            linkList(maze, at(CreateMatch(), x, z));
+            linkList(world().maze, at(CreateDetonator(thisGame.leftColor.data()), x, z));
+            linkList(world().maze, at(CreateMatch(), x, z));
         }
-        KeepDistance(maze, leftBomb);
+        KeepDistance(world().maze, leftBomb);
         if (c.scissorsFirst) {
             EXPECT_EQ(leftBomb->fuse, 20.0f);
             EXPECT_EQ(leftBomb->rightHand, nullptr);  // the match was not reached
@@ -395,7 +395,7 @@ TEST_F(ItemContact, ScanStopsAfterDetonatorsAndScissorsAndGoesOnAfterAMatch)
         } else {
             EXPECT_NE(leftBomb->rightHand, nullptr);  // the match let the scan go on
             EXPECT_NE(leftBomb->leftHand, nullptr);
-            EXPECT_EQ(maze->count, 0);
+            EXPECT_EQ(world().maze->count, 0);
         }
     }
 }
@@ -405,7 +405,7 @@ TEST_F(ItemContact, TouchingAnExplosionBlowsTheBombUpWithoutASweep)
     clearMaze();
     CueRecorder cues;
     Explosion* first = CreateExplosion(leftBomb);
-    linkList(maze, first);
+    linkList(world().maze, first);
     Object* match = lay(CreateMatch());
     placeBomb(rightBomb, 80.0f, 90.0f);
     cues.cues.clear();
@@ -414,10 +414,10 @@ TEST_F(ItemContact, TouchingAnExplosionBlowsTheBombUpWithoutASweep)
 
     EXPECT_EQ(rightBomb->enabled, 0);
     EXPECT_EQ(rightBomb->visible, 0);
-    EXPECT_EQ(inReset, 1);
-    EXPECT_EQ(currentWallHeight, -8.0f);
+    EXPECT_EQ(world().inReset, 1);
+    EXPECT_EQ(world().currentWallHeight, -8.0f);
     EXPECT_EQ(cues.cues, Cues{"ka-boom.aiff"});
-    ASSERT_EQ(maze->count, 3);
+    ASSERT_EQ(world().maze->count, 3);
     const std::vector<Object*> objects = listed();
     EXPECT_EQ(objects[0]->type, EXPLOSION);
     EXPECT_EQ(objects[0]->x, 80.0f);
@@ -448,8 +448,8 @@ TEST_F(Detonators, UsingACarriedDetonatorBlowsUpTheBombOfItsColour)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clearMaze();
-        inReset = 0;
-        currentWallHeight = 8.0f;
+        world().inReset = 0;
+        world().currentWallHeight = 8.0f;
         for (Bomb* bomb : {leftBomb, rightBomb}) {
             releaseHands(bomb);
             homeBomb(bomb);
@@ -457,7 +457,7 @@ TEST_F(Detonators, UsingACarriedDetonatorBlowsUpTheBombOfItsColour)
         rightBomb->color = c.sameColours ? thisGame.leftColor : thisGame.rightColor;
         Bomb* carrier = c.leftCarries ? leftBomb : rightBomb;
         Object* detonator = CreateDetonator(carrier->color.data());
-        linkList(maze, at(detonator, carrier->x, carrier->z));
+        linkList(world().maze, at(detonator, carrier->x, carrier->z));
         lay(CreateMatch());
         ASSERT_EQ(detonator->collideAction(detonator, carrier), 1);
         ASSERT_EQ(carrier->leftHand, detonator);
@@ -470,12 +470,12 @@ TEST_F(Detonators, UsingACarriedDetonatorBlowsUpTheBombOfItsColour)
         EXPECT_EQ(victim->enabled, 0);
         EXPECT_EQ(victim->visible, 0);
         EXPECT_EQ(survivor->enabled, 1);
-        EXPECT_EQ(inReset, 1);
-        EXPECT_EQ(currentWallHeight, -8.0f);
+        EXPECT_EQ(world().inReset, 1);
+        EXPECT_EQ(world().currentWallHeight, -8.0f);
         EXPECT_EQ(cues.cues, Cues{"ka-boom.aiff"});
         EXPECT_EQ(types(), std::vector<int>{EXPLOSION});  // the match was swept
-        EXPECT_EQ(maze->head->x, victim->x);
-        EXPECT_EQ(maze->head->z, victim->z);
+        EXPECT_EQ(world().maze->head->x, victim->x);
+        EXPECT_EQ(world().maze->head->z, victim->z);
         EXPECT_EQ(carrier->leftHand, detonator);  // kept until the next round
     }
 }
@@ -484,15 +484,15 @@ TEST_F(Detonators, UsingItAgainDuringTheResetStartsANewExplosion)
 {
     clearMaze();
     Object* detonator = CreateDetonator(thisGame.leftColor.data());
-    linkList(maze, at(detonator, leftBomb->x, leftBomb->z));
+    linkList(world().maze, at(detonator, leftBomb->x, leftBomb->z));
     ASSERT_EQ(detonator->collideAction(detonator, leftBomb), 1);
     CueRecorder cues;
 
     useBombObject(leftBomb);
-    ASSERT_EQ(maze->count, 1);
+    ASSERT_EQ(world().maze->count, 1);
     // The walls have started to rise again when the player presses the key once more.
-    inReset = 0;
-    currentWallHeight = 3.0f;
+    world().inReset = 0;
+    world().currentWallHeight = 3.0f;
     useBombObject(leftBomb);
 
     EXPECT_EQ(cues.cues, (Cues{"ka-boom.aiff", "ka-boom.aiff"}));
@@ -501,8 +501,8 @@ TEST_F(Detonators, UsingItAgainDuringTheResetStartsANewExplosion)
         EXPECT_EQ(o->x, leftBomb->x);
         EXPECT_EQ(o->z, leftBomb->z);
     }
-    EXPECT_EQ(inReset, 1);
-    EXPECT_EQ(currentWallHeight, -8.0f);
+    EXPECT_EQ(world().inReset, 1);
+    EXPECT_EQ(world().currentWallHeight, -8.0f);
     EXPECT_EQ(leftBomb->leftHand, detonator);
     EXPECT_EQ(rightBomb->enabled, 1);
 

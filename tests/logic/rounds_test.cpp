@@ -49,12 +49,12 @@ protected:
         createWorld();
         // Replace the time-seeded first maze by a known one, planned again the way a round does.
         gameSrand(seed);
-        BuildMaze(maze);
-        ReplaceObjects(maze);
+        BuildMaze(world().maze);
+        ReplaceObjects(world().maze);
         for (Bomb* bomb : {leftBomb, rightBomb}) {
             if (bomb->robot != 1) continue;
             resetAI(bomb);
-            bomb->path = BombAISearch(maze, bomb);
+            bomb->path = BombAISearch(world().maze, bomb);
         }
     }
 
@@ -67,18 +67,18 @@ protected:
             freeBomb(*bomb);
             *bomb = nullptr;
         }
-        if (maze) {
-            RemoveObjects(maze);
+        if (world().maze) {
+            RemoveObjects(world().maze);
             endExplosions();
-            DeleteMaze(maze);
-            maze = nullptr;
+            DeleteMaze(world().maze);
+            world().maze = nullptr;
         }
-        inReset = 0;
-        currentWallHeight = 8.0f;
-        lScore = 0;
-        rScore = 0;
-        lCameraReset = 1;
-        rCameraReset = 1;
+        world().inReset = 0;
+        world().currentWallHeight = 8.0f;
+        world().lScore = 0;
+        world().rScore = 0;
+        world().lCameraReset = 1;
+        world().rCameraReset = 1;
         thisGame = savedGame;
     }
 
@@ -87,10 +87,10 @@ protected:
     static int endExplosions()
     {
         int ended = 0;
-        for (Object* o = maze->head; o;) {
+        for (Object* o = world().maze->head; o;) {
             Object* next = o->next;
             if (o->type == EXPLOSION) {
-                unlinkList(maze, o);
+                unlinkList(world().maze, o);
                 delete o;
                 ++ended;
             }
@@ -102,7 +102,7 @@ protected:
     static int countOf(int type)
     {
         int n = 0;
-        for (const Object* o = maze->head; o; o = o->next) n += o->type == type;
+        for (const Object* o = world().maze->head; o; o = o->next) n += o->type == type;
         return n;
     }
 
@@ -133,19 +133,19 @@ void freeList(PathNode* list)
 
 // Where a bomb may stand after a tick: inside the maze and the wall clearance away from the
 // closed sides and from the corner posts of its room. Empty when it does.
-std::string outsideFreeArea(const Maze* maze, const Bomb* bomb)
+std::string outsideFreeArea(const Maze* inMaze, const Bomb* bomb)
 {
-    const float w = maze->hallWidth;
+    const float w = inMaze->hallWidth;
     const float m = static_cast<float>(bomb->radius * 1.35);
     const float x = bomb->x;
     const float z = bomb->z;
     std::ostringstream fault;
     fault << "bomb at (" << x << ", " << z << ") ";
-    if (!(x >= 0.0f && x < maze->sizeX * w && z >= 0.0f && z < maze->sizeY * w))
-        return fault.str() + "is outside the maze";
+    if (!(x >= 0.0f && x < inMaze->sizeX * w && z >= 0.0f && z < inMaze->sizeY * w))
+        return fault.str() + "is outside the inMaze";
     const int rx = static_cast<int>(x / w);
     const int ry = static_cast<int>(z / w);
-    const Room v = GetRoom(maze, rx, ry);
+    const Room v = GetRoom(inMaze, rx, ry);
     const float slack = 1e-3f;
     const bool pastXMin = x < static_cast<float>(rx * w + 0.5 + m) - slack;
     const bool pastXMax = x > static_cast<float>((rx + 1) * w - 0.5 - m) + slack;
@@ -187,17 +187,17 @@ TEST_F(TickFollowing, AComputerBombReachesTheOtherDetonatorWithoutEnteringAWall)
                 const long bound = static_cast<long>(nodes + 2) * 66;
                 long ticks = 0;
                 int faults = 0;
-                while (!inReset && ticks < bound) {
+                while (!world().inReset && ticks < bound) {
                     tick(dt, true);
                     ++ticks;
                     // A push by the other bomb is not the route's doing.
                     const float apart = std::hypot(robot->x - human->x, robot->z - human->z);
                     if (apart < 2 * 1.33f * 1.8f + 0.5f) continue;
-                    const std::string fault = outsideFreeArea(maze, robot);
+                    const std::string fault = outsideFreeArea(world().maze, robot);
                     if (!fault.empty() && faults++ < 3)
                         ADD_FAILURE() << "tick " << ticks << ": " << fault;
                 }
-                EXPECT_TRUE(inReset) << "no round end after " << ticks << " ticks on a route of "
+                EXPECT_TRUE(world().inReset) << "no round end after " << ticks << " ticks on a route of "
                                      << nodes << " rooms";
                 EXPECT_EQ(human->enabled, 0) << "the other player's bomb blows up";
                 EXPECT_EQ(robot->enabled, 1);
@@ -218,12 +218,12 @@ protected:
     void carryOwnDetonators()
     {
         for (Bomb* bomb : {leftBomb, rightBomb}) {
-            for (Object* o = maze->head; o; o = o->next) {
+            for (Object* o = world().maze->head; o; o = o->next) {
                 if (o->type == DETONATOR &&
                     static_cast<Detonator*>(o)->color[0] == bomb->color[0] &&
                     static_cast<Detonator*>(o)->color[1] == bomb->color[1] &&
                     static_cast<Detonator*>(o)->color[2] == bomb->color[2]) {
-                    unlinkList(maze, o);
+                    unlinkList(world().maze, o);
                     setObject(bomb, o, 1);
                     break;
                 }
@@ -231,13 +231,13 @@ protected:
             ASSERT_NE(bomb->leftHand, nullptr);
             resetAI(bomb);
         }
-        ASSERT_EQ(FindGoal(maze, leftBomb), nullptr);
-        ASSERT_EQ(FindGoal(maze, rightBomb), nullptr);
+        ASSERT_EQ(FindGoal(world().maze, leftBomb), nullptr);
+        ASSERT_EQ(FindGoal(world().maze, rightBomb), nullptr);
     }
 
     static Object* lyingMatch()
     {
-        for (Object* o = maze->head; o; o = o->next)
+        for (Object* o = world().maze->head; o; o = o->next)
             if (o->type == MATCH) return o;
         return nullptr;
     }
@@ -264,18 +264,18 @@ TEST_F(BothDetonatorsCarried, TwoComputerBombsFetchTheMatchAndTheRoundEndsByTheF
                 Object* match = lyingMatch();
                 ASSERT_NE(match, nullptr);
                 if (leftHoldsTheMatch) {
-                    unlinkList(maze, match);
+                    unlinkList(world().maze, match);
                     setObject(leftBomb, match, 2);
                 }
 
                 // The longest easy walk to the match and on to the other bomb, then the fuse.
                 const long bound = (2 * 512 * 750 + 60000) / 16;
                 long ticks = 0;
-                while (!inReset && ticks < bound) {
+                while (!world().inReset && ticks < bound) {
                     tickInView();
                     ++ticks;
                 }
-                EXPECT_TRUE(inReset) << "no round end after " << ticks * 16 / 1000 << " s";
+                EXPECT_TRUE(world().inReset) << "no round end after " << ticks * 16 / 1000 << " s";
                 EXPECT_EQ(leftBomb->enabled + rightBomb->enabled, 1) << "one bomb blew up";
                 if (leftHoldsTheMatch) {
                     EXPECT_EQ(rightBomb->enabled, 0) << "the left bomb lit the right one's fuse";
@@ -304,11 +304,11 @@ TEST_F(BothDetonatorsCarried, AComputerBombStandsStillWhileAnythingElseCanEndThe
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         startWorld(c.players, 2, 5);
-        PathNode* route = c.otherStillOnItsRoute ? BombAISearch(maze, leftBomb) : nullptr;
+        PathNode* route = c.otherStillOnItsRoute ? BombAISearch(world().maze, leftBomb) : nullptr;
         carryOwnDetonators();
         leftBomb->path = route;
         if (c.fuseBurns) leftBomb->burning = 1;
-        for (int i = 0; i < 200 && !inReset; ++i) {
+        for (int i = 0; i < 200 && !world().inReset; ++i) {
             tick(16.0f, true);
             EXPECT_EQ(rightBomb->motion, 0);
             EXPECT_EQ(rightBomb->path, nullptr);
@@ -340,7 +340,7 @@ TEST_F(Stall, ABombPushingAWallThroughAStallStaysOnItsSide)
         {"+x +z corner", DIR_PLUS_X | DIR_PLUS_Y, 45.0f},
     };
     startWorld(2, 2, 11);
-    RemoveObjects(maze);  // nothing to touch but the walls
+    RemoveObjects(world().maze);  // nothing to touch but the walls
     for (const Side& side : sides) {
         // A room away from the right bomb's home with the sides closed.
         int rx = -1;
@@ -348,7 +348,7 @@ TEST_F(Stall, ABombPushingAWallThroughAStallStaysOnItsSide)
         for (int i = 0; i < 256 && rx < 0; ++i) {
             const int x = 2 + i % 12;
             const int y = 2 + i / 12;
-            if (y < 14 && !(GetRoom(maze, x, y) & side.closed)) {
+            if (y < 14 && !(GetRoom(world().maze, x, y) & side.closed)) {
                 rx = x;
                 ry = y;
             }
@@ -368,7 +368,7 @@ TEST_F(Stall, ABombPushingAWallThroughAStallStaysOnItsSide)
             stopWalk(leftBomb);
             EXPECT_EQ(static_cast<int>(leftBomb->x / 12.5f), rx);
             EXPECT_EQ(static_cast<int>(leftBomb->z / 12.5f), ry);
-            EXPECT_EQ(outsideFreeArea(maze, leftBomb), "");
+            EXPECT_EQ(outsideFreeArea(world().maze, leftBomb), "");
         }
     }
 }
@@ -383,15 +383,15 @@ TEST_F(Stall, AComputerBombKeepsToItsRouteAfterASlowStart)
         int faults = 0;
         int from = 0;
         clock.now = 1500;
-        for (long ticks = 0; !inReset && ticks < 20000; ++ticks) {
+        for (long ticks = 0; !world().inReset && ticks < 20000; ++ticks) {
             playInterval(from, clock.now);
             const float apart = std::hypot(rightBomb->x - leftBomb->x, rightBomb->z - leftBomb->z);
-            const std::string fault = apart < 5.0f ? "" : outsideFreeArea(maze, rightBomb);
+            const std::string fault = apart < 5.0f ? "" : outsideFreeArea(world().maze, rightBomb);
             if (!fault.empty() && faults++ < 3) ADD_FAILURE() << "tick " << ticks << ": " << fault;
             from = clock.now;
             clock.now += 16;
         }
-        EXPECT_TRUE(inReset) << "the computer reaches the other detonator";
+        EXPECT_TRUE(world().inReset) << "the computer reaches the other detonator";
         EXPECT_EQ(leftBomb->enabled, 0);
         EXPECT_EQ(faults, 0);
         TearDown();
@@ -402,7 +402,7 @@ TEST_F(Stall, AComputerBombKeepsToItsRouteAfterASlowStart)
 TEST_F(Stall, ShortIntervalsAreOneTick)
 {
     startWorld(2, 2, 11);
-    RemoveObjects(maze);
+    RemoveObjects(world().maze);
     placeBomb(leftBomb, 100.0f, 100.0f);
     leftBomb->lastActionTime = 0;
     startTurn(leftBomb, MOTION_LEFT);
@@ -424,12 +424,12 @@ protected:
     int runToPlay(float dt, int maxTicks = 100)
     {
         int setUps = 0;
-        for (int i = 0; i < maxTicks && currentWallHeight != 8.0f; ++i) {
-            const float h0 = currentWallHeight;
+        for (int i = 0; i < maxTicks && world().currentWallHeight != 8.0f; ++i) {
+            const float h0 = world().currentWallHeight;
             const long draws = gameRandCalls();
-            const int scores = lScore + rScore;
+            const int scores = world().lScore + world().rScore;
             tick(dt, false);
-            const float h = currentWallHeight;
+            const float h = world().currentWallHeight;
             EXPECT_LE(h, 8.0f);
             EXPECT_GT(h, h0) << "the walls move every tick once the maze is empty";
             const bool crossed = h0 < 0.0f && static_cast<float>(h0 + 0.032 * dt) >= 0.0f;
@@ -438,14 +438,14 @@ protected:
                 EXPECT_NE(gameRandCalls(), draws) << "set-up on the tick the walls reach the floor";
             } else {
                 EXPECT_EQ(gameRandCalls(), draws) << "no set-up at height " << h;
-                EXPECT_EQ(lScore + rScore, scores);
+                EXPECT_EQ(world().lScore + world().rScore, scores);
                 if (h < 0.0f) {
                     EXPECT_EQ(h, static_cast<float>(h0 + 0.032 * dt)) << "sinking";
-                    EXPECT_EQ(maze->rooms, roomsBefore) << "the old maze stands until the floor";
+                    EXPECT_EQ(world().maze->rooms, roomsBefore) << "the old maze stands until the floor";
                 }
             }
         }
-        EXPECT_EQ(currentWallHeight, 8.0f);
+        EXPECT_EQ(world().currentWallHeight, 8.0f);
         return setUps;
     }
 
@@ -456,10 +456,10 @@ protected:
     // The walls have sunk and the next round was set up.
     void expectSetUp(int lExpected, int rExpected)
     {
-        EXPECT_EQ(inReset, 0);
-        EXPECT_EQ(lScore, lExpected);
-        EXPECT_EQ(rScore, rExpected);
-        EXPECT_NE(maze->rooms, roomsBefore) << "a new maze";
+        EXPECT_EQ(world().inReset, 0);
+        EXPECT_EQ(world().lScore, lExpected);
+        EXPECT_EQ(world().rScore, rExpected);
+        EXPECT_NE(world().maze->rooms, roomsBefore) << "a new maze";
         EXPECT_EQ(countOf(DETONATOR), 2);
         EXPECT_EQ(countOf(MATCH), 1);
         EXPECT_EQ(countOf(SCISSORS), 1);
@@ -484,7 +484,7 @@ protected:
     {
         for (Bomb* bomb : {leftBomb, rightBomb}) {
             if (bomb->robot != 1) continue;
-            PathNode* fresh = BombAISearch(maze, bomb);
+            PathNode* fresh = BombAISearch(world().maze, bomb);
             const std::vector<NodeAt> planned = nodesOf(fresh);
             freeList(fresh);
             std::vector<NodeAt> following;
@@ -510,11 +510,11 @@ protected:
             bomb->fuse = 12.0f;
             bomb->burning = 1;
         }
-        Object* item = maze->head;
-        unlinkList(maze, item);
+        Object* item = world().maze->head;
+        unlinkList(world().maze, item);
         setObject(rightBomb, item, item->type == DETONATOR ? 1 : 2);
-        lCameraReset = 0;
-        rCameraReset = 0;
+        world().lCameraReset = 0;
+        world().rCameraReset = 0;
     }
 
     // Ticks while the blast still runs: nothing moves the walls or sets anything up.
@@ -523,11 +523,11 @@ protected:
         const long draws = gameRandCalls();
         for (int i = 0; i < ticks; ++i) {
             tick(16.0f, false);
-            EXPECT_EQ(currentWallHeight, -8.0f) << "the walls hold while the blast runs";
-            EXPECT_EQ(inReset, 1);
+            EXPECT_EQ(world().currentWallHeight, -8.0f) << "the walls hold while the blast runs";
+            EXPECT_EQ(world().inReset, 1);
         }
         EXPECT_EQ(gameRandCalls(), draws);
-        roomsBefore = maze->rooms;
+        roomsBefore = world().maze->rooms;
     }
 };
 
@@ -536,18 +536,18 @@ TEST_F(RoundChange, OneBombBlownUpScoresForTheSurvivorWhenTheWallsHaveSunk)
     startWorld(0, 2, 31);
     scatterBombs();
     blowUp(leftBomb, true);
-    EXPECT_EQ(currentWallHeight, -8.0f);
+    EXPECT_EQ(world().currentWallHeight, -8.0f);
     EXPECT_EQ(countOf(EXPLOSION), 1);
-    EXPECT_EQ(maze->count, 1) << "the items are swept away";
+    EXPECT_EQ(world().maze->count, 1) << "the items are swept away";
 
     expectHold(10);
-    EXPECT_EQ(rScore, 0) << "no point before the walls have sunk";
+    EXPECT_EQ(world().rScore, 0) << "no point before the walls have sunk";
     ASSERT_EQ(endExplosions(), 1);
 
     // The first tick after the blast has ended starts the sinking.
     tick(16.0f, false);
-    EXPECT_EQ(currentWallHeight, static_cast<float>(-8.0 + 0.032 * 16));
-    EXPECT_EQ(inReset, 1);
+    EXPECT_EQ(world().currentWallHeight, static_cast<float>(-8.0 + 0.032 * 16));
+    EXPECT_EQ(world().inReset, 1);
 
     EXPECT_EQ(runToPlay(16.0f), 1);
     expectSetUp(0, 1);
@@ -556,7 +556,7 @@ TEST_F(RoundChange, OneBombBlownUpScoresForTheSurvivorWhenTheWallsHaveSunk)
     // Back in play the walls stay put.
     const long draws = gameRandCalls();
     for (int i = 0; i < 5; ++i) tick(16.0f, false);
-    EXPECT_EQ(currentWallHeight, 8.0f);
+    EXPECT_EQ(world().currentWallHeight, 8.0f);
     EXPECT_EQ(gameRandCalls(), draws);
 }
 
@@ -605,8 +605,8 @@ TEST_F(RoundChange, TheBombsChangeCornersEveryRound)
         expectHold(1);
         ASSERT_EQ(endExplosions(), 1);
         // Stop on the set-up tick; the clock stands still, so nobody walks away from home.
-        for (int i = 0; i < 100 && currentWallHeight < 0.0f; ++i) tick(16.0f, false);
-        ASSERT_EQ(inReset, 0);
+        for (int i = 0; i < 100 && world().currentWallHeight < 0.0f; ++i) tick(16.0f, false);
+        ASSERT_EQ(world().inReset, 0);
         const bool changed = round % 2 == 0;
         expectAt(rightBomb, changed ? far : near, round);
         expectAt(leftBomb, changed ? near : far, round);
@@ -621,12 +621,12 @@ TEST_F(RoundChange, ALongStallWhileSinkingSetsUpAndStandsTheWallsUpInOneTick)
     expectHold(2);
     ASSERT_EQ(endExplosions(), 1);
     for (int i = 0; i < 4; ++i) tick(16.0f, false);
-    ASSERT_LT(currentWallHeight, 0.0f);
+    ASSERT_LT(world().currentWallHeight, 0.0f);
 
     const long draws = gameRandCalls();
     tick(1000.0f, false);
     EXPECT_NE(gameRandCalls(), draws);
-    EXPECT_EQ(currentWallHeight, 8.0f);
+    EXPECT_EQ(world().currentWallHeight, 8.0f);
     expectSetUp(1, 0);
     expectNewRoutes();
 }
@@ -637,17 +637,17 @@ TEST_F(RoundChange, ARoundEndingWhileTheWallsRiseStartsOverFromTheHold)
     blowUp(leftBomb, true);
     expectHold(1);
     endExplosions();
-    for (int i = 0; i < 20 && !(currentWallHeight > 0.0f); ++i) tick(16.0f, false);
-    ASSERT_EQ(rScore, 1);
+    for (int i = 0; i < 20 && !(world().currentWallHeight > 0.0f); ++i) tick(16.0f, false);
+    ASSERT_EQ(world().rScore, 1);
     tick(16.0f, false);
     tick(16.0f, false);
-    ASSERT_GT(currentWallHeight, 0.0f);
-    ASSERT_LT(currentWallHeight, 8.0f);
+    ASSERT_GT(world().currentWallHeight, 0.0f);
+    ASSERT_LT(world().currentWallHeight, 8.0f);
 
     scatterBombs();
     blowUp(rightBomb, true);
-    EXPECT_EQ(currentWallHeight, -8.0f);
-    EXPECT_EQ(inReset, 1);
+    EXPECT_EQ(world().currentWallHeight, -8.0f);
+    EXPECT_EQ(world().inReset, 1);
     expectHold(5);
     ASSERT_EQ(endExplosions(), 1);
     EXPECT_EQ(runToPlay(16.0f), 1);
@@ -659,22 +659,22 @@ TEST_F(RoundChange, RebuildingWithoutARoundEndRenewsTheWallsAndRoutesOnly)
 {
     startWorld(0, 2, 35);
     rebuildWorld();
-    EXPECT_EQ(currentWallHeight, -8.0f);
-    EXPECT_EQ(inReset, 0) << "rebuildWorld only moves the walls";
-    roomsBefore = maze->rooms;
+    EXPECT_EQ(world().currentWallHeight, -8.0f);
+    EXPECT_EQ(world().inReset, 0) << "rebuildWorld only moves the walls";
+    roomsBefore = world().maze->rooms;
     std::vector<const Object*> items;
-    for (const Object* o = maze->head; o; o = o->next) items.push_back(o);
-    lCameraReset = 0;
-    rCameraReset = 0;
+    for (const Object* o = world().maze->head; o; o = o->next) items.push_back(o);
+    world().lCameraReset = 0;
+    world().rCameraReset = 0;
 
     // The items do not hold the walls: only a round end waits for an empty maze.
     EXPECT_EQ(runToPlay(16.0f), 1);
-    EXPECT_NE(maze->rooms, roomsBefore);
+    EXPECT_NE(world().maze->rooms, roomsBefore);
     std::vector<const Object*> after;
-    for (const Object* o = maze->head; o; o = o->next) after.push_back(o);
+    for (const Object* o = world().maze->head; o; o = o->next) after.push_back(o);
     EXPECT_EQ(after, items) << "the items stay where they were";
-    EXPECT_EQ(lScore + rScore, 0);
-    EXPECT_EQ(lCameraReset + rCameraReset, 0);
+    EXPECT_EQ(world().lScore + world().rScore, 0);
+    EXPECT_EQ(world().lCameraReset + world().rCameraReset, 0);
     expectNewRoutes();
 }
 

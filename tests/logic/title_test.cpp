@@ -65,14 +65,14 @@ protected:
             freeBomb(*bomb);
             *bomb = nullptr;
         }
-        RemoveObjects(maze);
-        while (maze->head) destroyObject(maze->head);
-        DeleteMaze(maze);
-        maze = nullptr;
-        inReset = 0;
-        currentWallHeight = 8.0f;
-        lScore = rScore = 0;
-        lCameraReset = rCameraReset = 1;
+        RemoveObjects(world().maze);
+        while (world().maze->head) destroyObject(world().maze->head);
+        DeleteMaze(world().maze);
+        world().maze = nullptr;
+        world().inReset = 0;
+        world().currentWallHeight = 8.0f;
+        world().lScore = world().rScore = 0;
+        world().lCameraReset = world().rCameraReset = 1;
         thisGame = savedGame;
     }
 
@@ -257,7 +257,7 @@ TEST_F(Screens, APauseHoldsTheGameStill)
     ASSERT_GT(burntBefore, 0.9f);
     ASSERT_GT(stepsBefore, 20);
 
-    currentWallHeight = 2.0f;  // the walls rising after a round change
+    world().currentWallHeight = 2.0f;  // the walls rising after a round change
     tap('p');
     ASSERT_EQ(screen(), Screen::Paused);
     struct Still {
@@ -271,7 +271,7 @@ TEST_F(Screens, APauseHoldsTheGameStill)
         }
     };
     auto now = [&] {
-        return Still{leftBomb->fuse, currentWallHeight, explosion.steps, leftBomb->x, leftBomb->z,
+        return Still{leftBomb->fuse, world().currentWallHeight, explosion.steps, leftBomb->x, leftBomb->z,
                      leftBomb->heading, rightBomb->x, rightBomb->z, rightBomb->heading};
     };
     const Still paused = now();
@@ -290,7 +290,7 @@ TEST_F(Screens, APauseHoldsTheGameStill)
     EXPECT_NEAR(60.0f - leftBomb->fuse, 2.0f * burntBefore, 0.05f);
     EXPECT_NEAR(explosion.steps, 2 * stepsBefore, 2);
     EXPECT_NE(leftBomb->fuse, paused.fuse);
-    EXPECT_GT(currentWallHeight, paused.walls);
+    EXPECT_GT(world().currentWallHeight, paused.walls);
     EXPECT_NE(rightBomb->x * 1000 + rightBomb->z, paused.rx * 1000 + paused.rz) << "the computer goes on";
     tap('q');
     EXPECT_EQ(detonator.uses, 1);
@@ -330,16 +330,16 @@ TEST_F(Screens, AMatchWonAtItsGoalShowsTheWinnerThenTheTitle)
     tap('d');  // first to 3
     tap('q');
     ASSERT_EQ(matchGoal(), 3);
-    lScore = 2;
-    rScore = 1;
+    world().lScore = 2;
+    world().rScore = 1;
 
     blowUp(rightBomb, true);
     // The explosion leaves the maze when its last frame is drawn; without a display the test
     // takes it out by hand.
-    RemoveObjects(maze);
-    while (maze->head) destroyObject(maze->head);
+    RemoveObjects(world().maze);
+    while (world().maze->head) destroyObject(world().maze->head);
     run(400);
-    ASSERT_EQ(lScore, 3);
+    ASSERT_EQ(world().lScore, 3);
     ASSERT_EQ(screen(), Screen::Winner);
     EXPECT_EQ(winnerText(), "Lime wins 3:1");
     pressInput(Device::Key, 'w');
@@ -348,13 +348,13 @@ TEST_F(Screens, AMatchWonAtItsGoalShowsTheWinnerThenTheTitle)
     EXPECT_EQ(leftBomb->motion, 0) << "the winner's screen takes the keys";
     run(400);
     ASSERT_EQ(screen(), Screen::Title);
-    EXPECT_EQ(currentWallHeight, 8.0f);
+    EXPECT_EQ(world().currentWallHeight, 8.0f);
     EXPECT_EQ(titleRowText(ROW_COLOR, LEFT_PLAYER), "Your colour: Lime") << "the last game is offered again";
     EXPECT_EQ(titleRowText(ROW_GOAL, LEFT_PLAYER), "First to: 3 points");
 
     tap('q');
     EXPECT_EQ(screen(), Screen::Play);
-    EXPECT_EQ(lScore + rScore, 0) << "a new match starts from nothing";
+    EXPECT_EQ(world().lScore + world().rScore, 0) << "a new match starts from nothing";
 }
 
 TEST_F(Screens, EndlessPlayNeverEnds)
@@ -362,12 +362,12 @@ TEST_F(Screens, EndlessPlayNeverEnds)
     startScreens(true);
     tap('q');
     ASSERT_EQ(matchGoal(), 0);
-    lScore = 99;
+    world().lScore = 99;
     blowUp(rightBomb, true);
-    RemoveObjects(maze);
-    while (maze->head) destroyObject(maze->head);
+    RemoveObjects(world().maze);
+    while (world().maze->head) destroyObject(world().maze->head);
     run(400);
-    EXPECT_EQ(lScore, 100);
+    EXPECT_EQ(world().lScore, 100);
     EXPECT_EQ(screen(), Screen::Play);
 }
 

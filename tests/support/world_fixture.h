@@ -26,10 +26,10 @@ protected:
     void SetUp() override
     {
         savedGame = thisGame;
-        inReset = 0;
-        currentWallHeight = 8.0f;
-        maze = CreateMaze(16, 16, 12.5f);
-        ASSERT_NE(maze, nullptr);
+        world().inReset = 0;
+        world().currentWallHeight = 8.0f;
+        world().maze = CreateMaze(16, 16, 12.5f);
+        ASSERT_NE(world().maze, nullptr);
         rightBomb = initBomb(1.8f, thisGame.rightColor.data(), 60, 60.0f, 6.25f, 6.25f, 0.0f,
                              17.6f, 360.0f, 0, thisGame.rightDifficulty);
         leftBomb = initBomb(1.8f, thisGame.leftColor.data(), 60, 60.0f, 193.75f, 193.75f,
@@ -44,21 +44,21 @@ protected:
             freeBomb(*bomb);
             *bomb = nullptr;
         }
-        if (maze) {
+        if (world().maze) {
             clearMaze();
-            DeleteMaze(maze);
-            maze = nullptr;
+            DeleteMaze(world().maze);
+            world().maze = nullptr;
         }
-        inReset = 0;
-        currentWallHeight = 8.0f;
+        world().inReset = 0;
+        world().currentWallHeight = 8.0f;
         thisGame = savedGame;
     }
 
     // Empties the maze's list, running explosions included.
     static void clearMaze()
     {
-        RemoveObjects(maze);
-        while (maze->head) destroyObject(maze->head);
+        RemoveObjects(world().maze);
+        while (world().maze->head) destroyObject(world().maze->head);
     }
 
     Game savedGame;
