@@ -50,7 +50,7 @@ bool startFromTitle()
 
 void startNetGame()
 {
-    setNetScreens(playOn, takePress);
+    setNetScreens(playOn);
     if (thisGame.netRole == NetRole::None)
         setNetworkStarter(startFromTitle);
     else

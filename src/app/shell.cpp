@@ -93,10 +93,26 @@ void showNetworkStatus()
     if (current) glutSetWindow(current);
 }
 
+// Every press of the table of player actions: the network side's first (the other machine's
+// bomb, a joining game's use key and pause), then the screens' (the title's cursors, pause and
+// winner); what neither takes steers the bombs.
+bool takePressInOrder(int player, Action action)
+{
+    return networkTakesPress(player, action) || takePress(player, action);
+}
+
 }  // namespace
+
+void wireGame()
+{
+    setBlastRoutine(blastEndsRound);
+    setPressTaker(takePressInOrder);
+    setFullScreenSwitch(toggleSplitScreen);
+}
 
 int kablorMain(int argc, char** argv)
 {
+    wireGame();
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     setOptions(argc, argv);
@@ -130,7 +146,6 @@ int kablorMain(int argc, char** argv)
     loadControls();
     warmUp(reshape);
     applySwapIntervals();
-    setFullScreenSwitch(toggleSplitScreen);
     setOneViewOnly(thisGame.netRole != NetRole::None, joining ? RIGHT_PLAYER : LEFT_PLAYER);
     if (thisGame.fullScreen) setSplitScreen(true);
     installScreenDrawing();

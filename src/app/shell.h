@@ -3,6 +3,11 @@
 #pragma once
 
 int kablorMain(int argc, char** argv);
+// The one place where the layers below get the routines that live above them: the bomb's blast
+// routine (the round's answer to a blast), the taker of presses (the network side's, then the
+// screens') and the full-screen switch (the windows'). The game calls it first thing; tests that
+// play the game's rules call it too.
+void wireGame();
 void init();
 // The switches every window draws with: back faces culled, lighting with light 0, the depth test
 // and normalised normals.

@@ -1,5 +1,7 @@
 #include "app/warmup.h"
 
+#include "app/windows.h"
+
 #include <GL/glut.h>
 
 #include <cmath>
@@ -138,8 +140,9 @@ void warmUp(void (*setProjection)(int width, int height))
     const int current = glutGetWindow();
 
     for (const View* view : {&leftView, &rightView}) {
-        if (!*view->window) continue;
-        glutSetWindow(*view->window);
+        const int window = view == &leftView ? leftWindow : rightWindow;
+        if (!window) continue;
+        glutSetWindow(window);
         // This GL (Mesa 22.3) does not put the blend function back when a push of the lighting
         // settings was nested inside, as the explosion's is: it is kept by hand as well.
         GLint blend[2] = {GL_ONE, GL_ZERO};

@@ -9,6 +9,9 @@
 
 #include "draw/glutil.h"
 
+int leftWindow = 0;
+int rightWindow = 0;
+
 namespace {
 
 bool split = false;

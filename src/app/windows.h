@@ -1,4 +1,4 @@
-// screen: where the two views are shown. By default each player's view has a window of its own,
+// windows: where the two views are shown. By default each player's view has a window of its own,
 // the two side by side; F11 (or -f at start) puts both in one full-screen window split down the
 // middle, the left player's view on the left half and the right player's on the right, and F11
 // again gives the two windows back where they were. Owns the layout, the panes that each window
@@ -10,6 +10,11 @@
 
 #include "input/input.h"
 #include "draw/view.h"
+
+// GLUT ids of the left and the right player's windows; 0 until the window exists. In the split
+// window both views are drawn in the left player's window.
+extern int leftWindow;
+extern int rightWindow;
 
 // One view drawn into a rectangle of a window.
 struct Pane {

@@ -206,6 +206,16 @@ std::string usageText(const char* programName)
     return text;
 }
 
+void setDifficulty(int difficulty)
+{
+    thisGame.leftDifficulty = thisGame.rightDifficulty = difficulty;
+}
+
+bool setJoinAddress(const char* word)
+{
+    return readJoinAddress(word, thisGame);
+}
+
 void setDetailLevel(int level)
 {
     thisGame.detailLevel = level < 0 ? 0 : level > 2 ? 2 : level;

@@ -1,6 +1,7 @@
 // options: the game's settings record `thisGame`, the eleven player colours and the command line.
 // Everything a player can choose on the command line lands here once, before any window opens;
-// during play only the detail keys change a field.
+// after that `thisGame` changes only through the named functions below (the detail keys, the
+// title screen's choices, a game over the network).
 #pragma once
 
 #include <array>
@@ -106,6 +107,11 @@ int setOptions(int argc, char** argv);
 void setNetRole(NetRole role);
 void setPlayerColors(const Color& left, const Color& right);
 void setPlayers(int players);
+// The computer's difficulty for both bombs, as the title screen chooses it.
+void setDifficulty(int difficulty);
+// A game to join at "HOST" or "HOST:PORT" (readJoinAddress): the settings take the address and
+// the joining role; false, leaving them as they were, for a word that is no address.
+bool setJoinAddress(const char* word);
 
 // The index in namedColors of a colour, or -1.
 int colorIndexOf(const Color& color);

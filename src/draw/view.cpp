@@ -14,8 +14,6 @@
 #include "draw/outlinetext.h"
 #include "game/round.h"
 
-int leftWindow = 0;
-int rightWindow = 0;
 
 namespace {
 bool (*screenInstead)(View& view) = nullptr;
@@ -28,8 +26,8 @@ void setScreenDrawing(bool (*instead)(View& view), void (*over)(View& view))
     screenOver = over;
 }
 
-View leftView{&leftWindow, LEFT_PLAYER, &world().lScore, &thisGame.leftColor};
-View rightView{&rightWindow, RIGHT_PLAYER, &world().rScore, &thisGame.rightColor};
+View leftView{LEFT_PLAYER, &world().lScore, &thisGame.leftColor};
+View rightView{RIGHT_PLAYER, &world().rScore, &thisGame.rightColor};
 
 void lightFor(int detailLevel)
 {

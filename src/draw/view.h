@@ -9,15 +9,8 @@
 
 struct Bomb;
 
-// GLUT ids of the left and the right player's windows; 0 until the window exists. In the split
-// window both views are drawn in the left player's window. (The windows themselves are the
-// app's: app/windows.h.)
-extern int leftWindow;
-extern int rightWindow;
-
 // A player's view: whose camera and view circle it shows (game/sight.h), and the score panel.
 struct View {
-    int* window;  // GLUT id of the view's own window
     Player player;
     const int* score;
     const Color* color;

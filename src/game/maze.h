@@ -15,8 +15,8 @@ using Room = std::uint8_t;
 // Open sides of a room; the same codes are the computer opponent's directions.
 enum : Room { DIR_PLUS_Y = 1, DIR_MINUS_Y = 2, DIR_PLUS_X = 4, DIR_MINUS_X = 8 };
 
-// Side of a room as the fixed number that the view bounds, the routes and the item layout use.
-constexpr double ROOM_SIZE = 12.5;
+// The maze's rooms a side.
+constexpr int MAZE_ROOMS = 16;
 
 // Generation keeps room indices as signed 16-bit values.
 constexpr int MAX_ROOMS = 32767;

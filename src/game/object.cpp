@@ -16,7 +16,7 @@ static_assert(ITEM_ROOMS_PER_SIDE * ITEM_ROOMS_PER_SIDE == MAX_ITEMS_OF_A_KIND,
 
 void placeItem(Object* item)
 {
-    item->x = static_cast<float>((static_cast<float>(gameRand() % ITEM_ROOMS_PER_SIDE) + 3.5) * 12.5);
+    item->x = static_cast<float>((static_cast<float>(gameRand() % ITEM_ROOMS_PER_SIDE) + 3.5) * ROOM_SIZE);
     item->y = 0.0f;
-    item->z = static_cast<float>((static_cast<float>(gameRand() % ITEM_ROOMS_PER_SIDE) + 3.5) * 12.5);
+    item->z = static_cast<float>((static_cast<float>(gameRand() % ITEM_ROOMS_PER_SIDE) + 3.5) * ROOM_SIZE);
 }

@@ -7,6 +7,9 @@
 struct Bomb;
 struct ObjectOwner;
 
+// Side of a room of the maze: the rooms' size, the view bounds, the routes and the item layout.
+constexpr double ROOM_SIZE = 12.5;
+
 enum ObjectType : int { DETONATOR = 1, EXPLOSION = 2, MATCH = 3, SCISSORS = 4 };
 
 struct Object {

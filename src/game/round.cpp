@@ -25,10 +25,6 @@ World& world()
     return theWorld;
 }
 
-namespace {
-
-// What every blast sets off once the bomb is disabled and hidden: the round change starts, an
-// explosion takes the bomb's place and, when `sweep` is set, the items are swept away.
 void blastEndsRound(Bomb* bomb, bool sweep)
 {
     world().inReset = 1;
@@ -37,8 +33,7 @@ void blastEndsRound(Bomb* bomb, bool sweep)
     if (sweep) RemoveObjects(world().maze);
 }
 
-// The round answers every blast, from the first one on.
-[[maybe_unused]] const bool blastsEndRounds = (setBlastRoutine(blastEndsRound), true);
+namespace {
 
 // A computer-driven bomb plans its way to the other player's detonator.
 void planRoute(Bomb* bomb)
@@ -92,6 +87,11 @@ void rebuildWorld()
     world().currentWallHeight = -WALL_HEIGHT;
 }
 
+void standWallsUp()
+{
+    world().currentWallHeight = WALL_HEIGHT;
+}
+
 float shownWallHeight()
 {
     return static_cast<float>(static_cast<int>(std::fabs(world().currentWallHeight)));
@@ -115,7 +115,7 @@ void createWorld()
 {
     keepDriverBuffers();
     srand48(std::time(nullptr));
-    world().maze = CreateMaze(16, 16, 12.5f);
+    world().maze = CreateMaze(MAZE_ROOMS, MAZE_ROOMS, static_cast<float>(ROOM_SIZE));
     if (!world().maze) {
         std::fprintf(stderr, "Kablor: not enough memory for the maze.\n");
         std::exit(1);

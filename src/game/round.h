@@ -12,6 +12,7 @@
 
 #include "base/options.h"
 
+struct Bomb;
 struct Maze;
 struct Object;
 
@@ -50,6 +51,14 @@ float shownWallHeight();
 bool takeCameraReset(int player);
 // How many times a player's camera has stood again behind its bomb's home so far.
 int cameraResetCount(int player);
+
+// The round's answer to every blast (the bomb's blast routine, wired at start-up): once the
+// bomb is disabled and hidden, the round change starts, an explosion takes the bomb's place and,
+// when `sweep` is set, the items are swept away.
+void blastEndsRound(Bomb* bomb, bool sweep);
+
+// The walls stand at full height at once (the title screen shows the next match's maze).
+void standWallsUp();
 
 // Starts the round change: the walls jump to -8 and will sink once the maze is empty.
 void rebuildWorld();

@@ -29,6 +29,7 @@ struct Host {
     ENetPeer* player = nullptr;  // the joined player, seated or waiting for the next round
     bool seated = false;         // the player drives the right bomb now
     bool started = false;        // the first player came: the game runs
+    bool playing = false;        // hosting: the right bomb's keys here belong to the player
     bool heard = false;          // the player's main loop has answered: silence counts from now
     NetReceiver receiver;
     std::uint8_t usePresses = 0;
@@ -46,7 +47,6 @@ struct Host {
 std::string status;
 
 bool (*playOn)() = nullptr;
-bool (*screensTakePress)(int player, Action action) = nullptr;
 
 bool inPlay()
 {
@@ -99,13 +99,13 @@ void seatPlayer()
 }
 
 // A press of the host's own keys for the right player: the right bomb is the other machine's.
-bool hostTakesPress(int player, Action action)
+bool rightBombKey(int player, Action action)
 {
     if (player == RIGHT_PLAYER && inPlay() &&
         (action == Action::WalkForward || action == Action::WalkBackward ||
          action == Action::TurnLeft || action == Action::TurnRight || action == Action::Use))
         return true;
-    return screensTakePress && screensTakePress(player, action);
+    return false;
 }
 
 void hostLetsIn(ENetPeer* peer, const NetHello& hello)
@@ -191,10 +191,9 @@ void hostReads(ENetPeer* peer, const ENetPacket* packet)
 
 }  // namespace
 
-void setHostScreens(bool (*isPlayOn)(), bool (*takePress)(int player, Action action))
+void setHostScreens(bool (*isPlayOn)())
 {
     playOn = isPlayOn;
-    screensTakePress = takePress;
 }
 
 std::string hostOpens()
@@ -210,7 +209,7 @@ std::string hostOpens()
 
 void hostPlays()
 {
-    setPressTaker(hostTakesPress);
+    host.playing = true;
     setCueWatcher(watchCue);
 }
 
@@ -250,6 +249,11 @@ void hostPumps()
         gone->data = nullptr;
         enet_peer_reset(gone);
     }
+}
+
+bool hostTakesPress(int player, Action action)
+{
+    return host.playing && rightBombKey(player, action);
 }
 
 bool hostStarted()

@@ -13,7 +13,7 @@
 // What the seat needs of the screens above it, handed down once at start-up: whether the game
 // is in play (not on the title, paused or showing the winner), and the screens' own taker of
 // presses, which gets every press the other machine does not.
-void setHostScreens(bool (*playOn)(), bool (*screensTakePress)(int player, Action action));
+void setHostScreens(bool (*playOn)());
 
 // Opens the host's port, for the player, one coming back while the old link times out, and one
 // to refuse; returns why it cannot, or nothing. The right bomb is the other player's, the left
@@ -25,6 +25,9 @@ void hostPlays();
 void hostPumps();
 // The first player came: the game runs.
 bool hostStarted();
+// A press that belongs to the other machine: while hosting, the right player's walks, turns and
+// use, which the joined player's own keys do.
+bool hostTakesPress(int player, Action action);
 // After the tick, before any drawing clears them: counts the camera resets the tick made, which
 // every update carries.
 void hostCountsCameraResets();

@@ -60,7 +60,7 @@ struct KeyTiming {
 
 // Presses on the joining side: the use key counts a press for the host; pausing belongs to the
 // host. Walks and turns steer the local bombs, whose motion is what is sent.
-bool joinerTakesPress(int, Action action)
+bool joinedPress(Action action)
 {
     if (action == Action::Use) {
         joiner.input.usePresses++;
@@ -218,7 +218,6 @@ Reach joinerAwaits(std::string& fault, bool block)
 
 void joinerPlays()
 {
-    setPressTaker(joinerTakesPress);
     joiner.worldReady = true;
     // The world the joining side made for itself gives way to the host's; the joining side draws
     // what it is sent: no fuse of its own burns out, no computer steers.
@@ -227,6 +226,11 @@ void joinerPlays()
     showWorld(shown);
     enet_peer_timeout(joiner.peer, 0, LOST_MILLIS, LOST_MILLIS);
     if (joiner.haveRound) joinerTakesRound(joiner.pendingRound);
+}
+
+bool joinerTakesPress(int, Action action)
+{
+    return joiner.worldReady && joinedPress(action);
 }
 
 bool joinerShowsHostWorld()
@@ -260,7 +264,7 @@ bool joinerPumps()
     // blown up. A walk let go before any frame showed it (into a wall) is not counted, nor one
     // that a round's end overtook (the bomb sent home shows no walk).
     const bool stats = statsOn();
-    const bool walkable = world().currentWallHeight == 8.0f && rightBomb->enabled && rightBomb->visible;
+    const bool walkable = world().currentWallHeight == WALL_HEIGHT && rightBomb->enabled && rightBomb->visible;
     if (stats && (joiner.input.motion == 0 || !walkable)) timing.pressedAt = -1.0;
     if (stats && walkable && last.motion == 0 && joiner.input.motion != 0) {
         timing.pressedAt = now;

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "input/input.h"
+
 // Begins to reach the host at the settings' address; returns why it cannot, or nothing.
 std::string joinerBegins();
 // HOST:PORT as the settings give it.
@@ -26,6 +28,9 @@ Reach joinerAwaits(std::string& fault, bool block);
 void joinerPlays();
 // The world shown is the host's (joinerPlays has run).
 bool joinerShowsHostWorld();
+// A press that the joining side handles itself once it plays: its use key counts a press for
+// the host, and pausing belongs to the host.
+bool joinerTakesPress(int player, Action action);
 // One pass: reads what came, sends the held actions when they changed (or half a second passed),
 // and shows the world as the host had it a moment ago. False when the host has left.
 bool joinerPumps();

@@ -51,9 +51,19 @@ std::string openNetwork()
 
 }  // namespace
 
-void setNetScreens(bool (*playOn)(), bool (*screensTakePress)(int player, Action action))
+void setNetScreens(bool (*playOn)())
 {
-    setHostScreens(playOn, screensTakePress);
+    setHostScreens(playOn);
+}
+
+bool networkTakesPress(int player, Action action)
+{
+    switch (thisGame.netRole) {
+    case NetRole::Host: return hostTakesPress(player, action);
+    case NetRole::Join: return joinerTakesPress(player, action);
+    case NetRole::None: return false;
+    }
+    return false;
 }
 
 void startNetwork()

@@ -11,9 +11,12 @@
 #include "input/input.h"
 
 // What the network side needs of the screens, handed down once at start-up: whether the game is
-// in play (not on the title, paused or showing the winner), and the screens' own taker of
-// presses, which gets every press that does not belong to the other machine.
-void setNetScreens(bool (*playOn)(), bool (*screensTakePress)(int player, Action action));
+// in play (not on the title, paused or showing the winner).
+void setNetScreens(bool (*playOn)());
+
+// Whether a press belongs to the network side (the other machine's bomb on a host; the use key
+// and the pause on a joining game); the app asks this before the screens.
+bool networkTakesPress(int player, Action action);
 
 // Opens what the settings ask for, before any window exists: the host opens its port, the
 // joining side reaches the host, is let in and receives the round. Where that fails (the port is

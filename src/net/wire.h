@@ -1,4 +1,4 @@
-// netwire: the messages two games exchange over the network, as plain records, their encoding
+// wire: the messages two games exchange over the network, as plain records, their encoding
 // into bytes and a receiver that checks every field of every message before it is used. Owns the
 // protocol version, the message kinds and their limits. Knows nothing of sockets or of the game
 // world: the network modules (snapshot.h, host.h, join.h) fill and read these records.

@@ -102,9 +102,9 @@ void stopBombs()
 // The bombs' colours and the computer's difficulty as chosen on the title.
 void takeChosenLooks()
 {
-    thisGame.leftColor = *namedColors[choices.color[LEFT_PLAYER]].color;
-    thisGame.rightColor = *namedColors[choices.color[RIGHT_PLAYER]].color;
-    thisGame.leftDifficulty = thisGame.rightDifficulty = choices.difficulty;
+    setPlayerColors(*namedColors[choices.color[LEFT_PLAYER]].color,
+                    *namedColors[choices.color[RIGHT_PLAYER]].color);
+    setDifficulty(choices.difficulty);
 }
 
 // A game over the network starts as chosen: hosted here, or joined at the address typed in.
@@ -113,18 +113,16 @@ void startNetworkGame()
     // Nobody to start it, or a start already under way (joining takes a few seconds at most).
     if (!networkStarter || thisGame.netRole != NetRole::None) return;
     if (choices.mode == Mode::JoinGame) {
-        Game asked = thisGame;
-        if (!readJoinAddress(choices.address.c_str(), asked)) {
+        if (!setJoinAddress(choices.address.c_str())) {  // the host, the port and the role
             message = choices.address.empty()
                           ? "Type the address of the game to join."
                           : "\"" + choices.address + "\" is not an address: HOST or HOST:PORT.";
             return;
         }
-        thisGame = asked;  // the host, the port and the role
     } else {
         takeChosenLooks();
-        thisGame.players = 2;
-        thisGame.netRole = NetRole::Host;
+        setPlayers(2);
+        setNetRole(NetRole::Host);
     }
     message.clear();
     if (networkStarter()) playNetworkGame();
@@ -138,7 +136,7 @@ void startChosenGame()
         return;
     }
     takeChosenLooks();
-    thisGame.players = choices.mode == Mode::TwoPlayers ? 2 : choices.mode == Mode::AgainstComputer ? 1 : 0;
+    setPlayers(choices.mode == Mode::TwoPlayers ? 2 : choices.mode == Mode::AgainstComputer ? 1 : 0);
     goal = choices.goal;
     message.clear();
     forgetHeldInputs();
@@ -154,7 +152,7 @@ void showTitle()
     asking = false;
     chooseFromSettings();
     // The next match's maze stands ready behind the title, its walls up.
-    world().currentWallHeight = 8.0f;
+    standWallsUp();
     current = Screen::Title;
 }
 
@@ -178,18 +176,12 @@ bool takeTitlePress(int player, Action action)
     }
 }
 
-bool takePressFromTable(int player, Action action)
-{
-    return takePress(player, action);
-}
-
 }  // namespace
 
 void startScreens(bool title)
 {
     goal = 0;
     cursor[LEFT_PLAYER] = cursor[RIGHT_PLAYER] = ROW_MODE;
-    setPressTaker(takePressFromTable);
     pauseGameClock(false);
     asking = false;
     message.clear();

@@ -1,11 +1,11 @@
-// title: the screens around play. Owns which screen the game shows (the title screen, play, the
+// screens: the screens around play. Owns which screen the game shows (the title screen, play, the
 // pause, a match's winner), the title screen's choices and how each player's keys or pad move
 // through them, the match's goal (first to N points, or endless), the pause (the game's clock
 // stands still and the tick does not run) with the second Escape it asks for before quitting,
 // and the end of a won match. Each match starts through the world, and play runs through the
 // tick. Two more ways to play leave the rest to the network side: hosting a game, and joining
 // one at an address typed in on the title screen. The drawing of the screens is in
-// title_draw.cpp.
+// screens_draw.cpp.
 #pragma once
 
 #include <string>
@@ -94,5 +94,5 @@ std::string titleRowText(int row, int player);
 std::string colorName(int index);
 std::string winnerText();
 
-// Hands the view routine the drawing of the screens (title_draw.cpp).
+// Hands the view routine the drawing of the screens (screens_draw.cpp).
 void installScreenDrawing();

@@ -16,6 +16,7 @@
 #include "draw/view.h"
 #include "game/round.h"
 #include "world_fixture.h"
+#include "app/shell.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ struct ScreenDrawing : KeyboardWorld {
     {
         setScreenDrawing(nullptr, nullptr);
         startScreens(false);
-        setPressTaker(nullptr);
+        wireGame();  // the game's own press takers again
         setFrameSink({});
         leftWindow = savedLeft;
         rightWindow = savedRight;

@@ -21,6 +21,7 @@
 #include "ui/screens.h"
 #include "draw/view.h"
 #include "world_fixture.h"
+#include "app/windows.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ protected:
     void TearDown() override
     {
         startScreens(false);
-        setPressTaker(nullptr);
+        wireGame();  // the game's own press takers again
         for (Bomb* bomb : {leftBomb, rightBomb}) resetAI(bomb);  // a game from the title plans routes
         watchPadFeedback({});
         stopGamepads();

@@ -11,6 +11,7 @@
 #include "base/sound.h"
 #include "draw/view.h"
 #include "world_fixture.h"
+#include "app/windows.h"
 
 namespace {
 

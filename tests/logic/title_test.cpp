@@ -21,6 +21,7 @@
 #include "ui/screens.h"
 #include "game/round.h"
 #include "game/sight.h"
+#include "app/shell.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ protected:
     void TearDown() override
     {
         startScreens(false);
-        setPressTaker(nullptr);
+        wireGame();  // the game's own press takers again
         setNetworkStarter(nullptr);
         forgetHeldInputs();
         for (Bomb** bomb : {&leftBomb, &rightBomb}) {

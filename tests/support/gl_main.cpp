@@ -158,6 +158,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     setGameClock([] { return 0; });
     setCueSink([](const char*) {});
+    wireGame();
     ::testing::AddGlobalTestEnvironment(new GlEnvironment);
     return RUN_ALL_TESTS();
 }

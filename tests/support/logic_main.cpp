@@ -2,6 +2,7 @@
 // installs its own.
 #include <gtest/gtest.h>
 
+#include "app/shell.h"
 #include "base/clock.h"
 #include "base/sound.h"
 
@@ -11,5 +12,6 @@ int main(int argc, char** argv)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     setGameClock([] { return 0; });
     setCueSink([](const char*) {});
+    wireGame();
     return RUN_ALL_TESTS();
 }
