@@ -129,18 +129,19 @@ int kablorMain(int argc, char** argv)
 #endif
         init();
     }
-    rightWindow = openWindow(joining ? 0 : 410, rightDraw, rightReshape);
+    // A host shows its own player's view alone; the other player's view takes its steps in the
+    // game (game/sight.h) and needs no window.
+    if (thisGame.netRole != NetRole::Host) {
+        rightWindow = openWindow(joining ? 0 : 410, rightDraw, rightReshape);
 #ifdef KABLOR_SANITIZE
-    if (joining) keepDriverLoaded();
+        if (joining) keepDriverLoaded();
 #endif
-    init();
-    if (thisGame.netRole == NetRole::Host) {
-        // A host draws the other player's view itself, hidden (netGameAfterTick).
-        glutHideWindow();
-        reshape(400, 300);  // the size it would have: nothing reshapes a window never shown
+        init();
     }
     if (joining)
         startKeymap({rightWindow});
+    else if (!rightWindow)
+        startKeymap({leftWindow});
     else
         startKeymap({leftWindow, rightWindow});
     loadControls();
