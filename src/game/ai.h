@@ -1,7 +1,10 @@
 // ai: the computer opponent. Owns the route nodes, the route search that plans a way through the
 // maze to the other player's detonator, and the route following that steers a bomb along it
-// each tick. It drives a bomb only through the bomb's controls and heading.
+// each tick. With its goal gone it plays on with a match; after lighting the other bomb it keeps
+// out of reach of the explosion. It drives a bomb only through the bomb's controls and heading.
 #pragma once
+
+#include <cstdint>
 
 struct Bomb;
 struct Maze;
@@ -13,6 +16,29 @@ struct PathNode {
     unsigned char pathDirection = 0;
     PathNode* next = nullptr;
 };
+
+// The levels (EASY, MEDIUM, HARD in options.h). Hard takes the direct route; easy the wall
+// follower's whole walk, dead ends included. Medium takes the direct route, but at each junction
+// on it turns wrong with this chance, up to this many rooms into the side passage and back, and
+// stands this long in every junction it comes into.
+constexpr double WRONG_TURN_CHANCE = 0.3;
+constexpr int WRONG_TURN_ROOMS = 3;
+constexpr int HESITATE_MILLIS = 500;
+
+// Where the computer keeps away from a burning bomb: the explosion reaches 18.75 from the bomb,
+// and touches another bomb 1.35 body radii (2.43) further, measured from the floor to its centre;
+// a little more for the walk.
+constexpr double KEEP_AWAY_DISTANCE = 23.0;
+
+// Head on: a bomb within this margin of touching the other, with the other less than this angle
+// (degrees) off its heading, turns aside by the step angle.
+constexpr double HEAD_ON_MARGIN = 1.0;
+constexpr double HEAD_ON_ANGLE = 30.0;
+constexpr double STEP_ASIDE_ANGLE = 60.0;
+
+// Seeds the computer's own choices (the medium level's wrong turns); kept apart from the game's
+// shared sequence.
+void seedComputerChoices(std::uint64_t seed);
 
 // Route search.
 PathNode* addNodeToFront(PathNode* node, PathNode** list);

@@ -13,9 +13,11 @@
 #include "game/ai.h"
 #include "game/bomb.h"
 #include "base/clock.h"
+#include "game/detonator.h"
 #include "game/explosion.h"
 #include "game/maze.h"
 #include "base/options.h"
+#include "base/random.h"
 
 Maze* maze = nullptr;
 unsigned char inReset = 0;
@@ -25,8 +27,34 @@ int rScore = 0;
 unsigned char lCameraReset = 1;
 unsigned char rCameraReset = 1;
 int layoutCount = 0;
+unsigned char roundDrawn = 0;
 
 namespace {
+
+SideRandom cornerToss;
+int drawnAt = 0;  // game clock (ms) when the round was found to be a draw
+
+// The two corners a round starts from: room (0, 0) facing +z and the far corner facing -z.
+struct Home {
+    float x, z, heading;
+};
+constexpr Home NEAR_HOME{6.25f, 6.25f, 0.0f};
+constexpr Home FAR_HOME{193.75f, 193.75f, 180.0f};
+
+void setHome(Bomb* bomb, const Home& home)
+{
+    bomb->homeX = home.x;
+    bomb->homeZ = home.z;
+    bomb->homeHeading = home.heading;
+}
+
+// The first round of a match: the corners by a coin toss, both bombs at home.
+void tossForFirstCorners()
+{
+    const bool leftNear = tossCorners();
+    setHome(leftBomb, leftNear ? NEAR_HOME : FAR_HOME);
+    setHome(rightBomb, leftNear ? FAR_HOME : NEAR_HOME);
+}
 
 // What every blast sets off once the bomb is disabled and hidden: the round change starts, an
 // explosion takes the bomb's place and, when `sweep` is set, the items are swept away.
@@ -93,6 +121,49 @@ void rebuildWorld()
     currentWallHeight = -8.0f;
 }
 
+void seedCornerToss(std::uint64_t seed)
+{
+    cornerToss.seed(seed);
+}
+
+bool tossCorners()
+{
+    return (cornerToss.next() >> 63) != 0;
+}
+
+bool nothingCanEndRound(const Maze* maze, const Bomb* left, const Bomb* right)
+{
+    if (!left->enabled || !right->enabled) return false;
+    for (const Bomb* bomb : {left, right}) {
+        if (bomb->burning || bomb->fuse <= 0.0f) return false;
+        for (const Object* held : {bomb->leftHand, bomb->rightHand})
+            if (held && held->type == MATCH) return false;
+    }
+    for (const Object* o = maze->head; o; o = o->next) {
+        if (o->type == MATCH || o->type == EXPLOSION) return false;
+        if (o->type == DETONATOR) {
+            const Color& color = static_cast<const Detonator*>(o)->color;
+            if (!sameColor(color, left->color) || !sameColor(color, right->color)) return false;
+        }
+    }
+    return true;
+}
+
+void endRoundIfNothingCanEndIt()
+{
+    if (inReset) return;
+    if (!roundDrawn) {
+        if (!nothingCanEndRound(maze, leftBomb, rightBomb)) return;
+        roundDrawn = 1;
+        drawnAt = gameClock();
+        return;
+    }
+    if (gameClock() - drawnAt < DRAW_NOTICE_MILLIS) return;
+    inReset = 1;
+    rebuildWorld();
+    RemoveObjects(maze);
+}
+
 void createWorld()
 {
     keepDriverBuffers();
@@ -102,11 +173,19 @@ void createWorld()
         std::fprintf(stderr, "Kablor: not enough memory for the maze.\n");
         std::exit(1);
     }
-    rightBomb = initBomb(1.8f, thisGame.rightColor.data(), 60, 60.0f, 6.25f, 6.25f, 0.0f, 17.6f,
-                         360.0f, thisGame.players < 2 ? 1 : 0, thisGame.rightDifficulty);
+    rightBomb = initBomb(1.8f, thisGame.rightColor.data(), 60, 60.0f, NEAR_HOME.x, NEAR_HOME.z,
+                         NEAR_HOME.heading, 17.6f, 360.0f, thisGame.players < 2 ? 1 : 0,
+                         thisGame.rightDifficulty);
+    leftBomb = initBomb(1.8f, thisGame.leftColor.data(), 60, 60.0f, FAR_HOME.x, FAR_HOME.z,
+                        FAR_HOME.heading, 17.6f, 360.0f, thisGame.players == 0 ? 1 : 0,
+                        thisGame.leftDifficulty);
+    const auto now = static_cast<std::uint64_t>(std::time(nullptr));
+    seedCornerToss(now);
+    seedComputerChoices(~now);
+    tossForFirstCorners();
+    homeBomb(rightBomb);
+    homeBomb(leftBomb);
     planRoute(rightBomb);
-    leftBomb = initBomb(1.8f, thisGame.leftColor.data(), 60, 60.0f, 193.75f, 193.75f, 180.0f,
-                        17.6f, 360.0f, thisGame.players == 0 ? 1 : 0, thisGame.leftDifficulty);
     planRoute(leftBomb);
 }
 
@@ -115,7 +194,9 @@ void startMatch()
     lScore = 0;
     rScore = 0;
     inReset = 0;
+    roundDrawn = 0;
     currentWallHeight = 8.0f;
+    tossForFirstCorners();
     struct Seat {
         Bomb* bomb;
         const Color& color;
@@ -146,8 +227,9 @@ void changeRound()
     if (inReset) {
         inReset = 0;
         ReplaceObjects(maze);
-        if (leftBomb->enabled) lScore++;
-        if (rightBomb->enabled) rScore++;
+        // A draw scores for nobody.
+        if (leftBomb->enabled && !roundDrawn) lScore++;
+        if (rightBomb->enabled && !roundDrawn) rScore++;
         swapHomes(leftBomb, rightBomb);
         homeBomb(rightBomb);
         homeBomb(leftBomb);
@@ -155,6 +237,7 @@ void changeRound()
         rCameraReset = 1;
         releaseFreedMemory();
     }
+    roundDrawn = 0;
     for (Bomb* bomb : {leftBomb, rightBomb}) {
         if (bomb->robot == 1) {
             resetAI(bomb);

@@ -38,6 +38,7 @@ void gameTick(float dt)
     getCollisionRegion(rightBomb, &rightBombX, &rightBombY, &rightBombZ, &rightRadius);
     collide(leftBomb, rightBombX, rightBombZ, rightRadius, 1, rightBomb);
     collide(rightBomb, leftBombX, leftBombZ, leftRadius, 1, leftBomb);
+    endRoundIfNothingCanEndIt();
 }
 
 void playInterval(int from, int now)

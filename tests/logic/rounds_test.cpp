@@ -73,6 +73,7 @@ protected:
             maze = nullptr;
         }
         inReset = 0;
+        roundDrawn = 0;
         currentWallHeight = 8.0f;
         lScore = 0;
         rScore = 0;
@@ -104,6 +105,10 @@ protected:
         for (const Object* o = maze->head; o; o = o->next) n += o->type == type;
         return n;
     }
+
+    // With the items swept away nothing could end the round, and it would be called a draw; a
+    // match in the right bomb's hand keeps it going.
+    static void keepRoundGoing() { setObject(rightBomb, CreateMatch(), 2); }
 
     // One tick of `dt` ms; the clock moves with it only when the bombs should move.
     void tick(float dt, bool moveClock)
@@ -343,6 +348,7 @@ TEST_F(Stall, ABombPushingAWallThroughAStallStaysOnItsSide)
     };
     startWorld(2, 2, 11);
     RemoveObjects(maze);  // nothing to touch but the walls
+    keepRoundGoing();
     for (const Side& side : sides) {
         // A room away from the right bomb's home with the sides closed.
         int rx = -1;
@@ -405,6 +411,7 @@ TEST_F(Stall, ShortIntervalsAreOneTick)
 {
     startWorld(2, 2, 11);
     RemoveObjects(maze);
+    keepRoundGoing();
     placeBomb(leftBomb, 100.0f, 100.0f);
     leftBomb->lastActionTime = 0;
     startTurn(leftBomb, MOTION_LEFT);
@@ -573,7 +580,7 @@ TEST_F(RoundChange, BothBombsBlownUpScoreNothing)
     EXPECT_EQ(rightBomb->heading, 180.0f);
 }
 
-// The maze grows from the right bomb's first corner, so the bombs change corners every round:
+// The maze grows from one corner, so the bombs change corners every round:
 // each player starts from each corner in turn, faces the way that corner faces, and the
 // computer plans its route from the corner of the round.
 TEST_F(RoundChange, TheBombsChangeCornersEveryRound)
@@ -595,8 +602,12 @@ TEST_F(RoundChange, TheBombsChangeCornersEveryRound)
         EXPECT_EQ(first->x, static_cast<int>(c.x / 12.5f)) << "route from the corner, round " << round;
         EXPECT_EQ(first->y, static_cast<int>(c.z / 12.5f)) << "route from the corner, round " << round;
     };
-    expectAt(rightBomb, near, 1);
-    expectAt(leftBomb, far, 1);
+    // The first round's corners are a coin toss; from there they alternate.
+    const bool rightNearFirst = rightBomb->homeX < 100.0f;
+    const Corner& rightFirst = rightNearFirst ? near : far;
+    const Corner& rightSecond = rightNearFirst ? far : near;
+    expectAt(rightBomb, rightFirst, 1);
+    expectAt(leftBomb, rightSecond, 1);
     for (int round = 2; round <= 4; ++round) {
         scatterBombs();
         blowUp(round % 2 ? leftBomb : rightBomb, true);
@@ -606,8 +617,8 @@ TEST_F(RoundChange, TheBombsChangeCornersEveryRound)
         for (int i = 0; i < 100 && currentWallHeight < 0.0f; ++i) tick(16.0f, false);
         ASSERT_EQ(inReset, 0);
         const bool changed = round % 2 == 0;
-        expectAt(rightBomb, changed ? far : near, round);
-        expectAt(leftBomb, changed ? near : far, round);
+        expectAt(rightBomb, changed ? rightSecond : rightFirst, round);
+        expectAt(leftBomb, changed ? rightFirst : rightSecond, round);
         runToPlay(16.0f);
     }
 }

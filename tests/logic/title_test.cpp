@@ -69,6 +69,7 @@ protected:
         DeleteMaze(maze);
         maze = nullptr;
         inReset = 0;
+        roundDrawn = 0;
         currentWallHeight = 8.0f;
         lScore = rScore = 0;
         lCameraReset = rCameraReset = 1;
@@ -243,7 +244,9 @@ TEST_F(Screens, APauseHoldsTheGameStill)
     thisGame.players = 1;  // the computer drives the right bomb: it would move without a key
     startMatch();
     startScreens(false);
-    startFuse(leftBomb);
+    // The computer's own fuse burns: it goes on for its goal (with the other bomb's fuse burning it
+    // would keep away, and might stand still).
+    startFuse(rightBomb);
     Explosion explosion;
     auto frame = [&] {
         burnWhileDrawn(leftBomb, true);
@@ -252,7 +255,7 @@ TEST_F(Screens, APauseHoldsTheGameStill)
     };
     pressInput(Device::Key, 'w');
     run(1000, frame);
-    const float burntBefore = 60.0f - leftBomb->fuse;
+    const float burntBefore = 60.0f - rightBomb->fuse;
     const int stepsBefore = explosion.steps;
     ASSERT_GT(burntBefore, 0.9f);
     ASSERT_GT(stepsBefore, 20);
@@ -271,7 +274,7 @@ TEST_F(Screens, APauseHoldsTheGameStill)
         }
     };
     auto now = [&] {
-        return Still{leftBomb->fuse, currentWallHeight, explosion.steps, leftBomb->x, leftBomb->z,
+        return Still{rightBomb->fuse, currentWallHeight, explosion.steps, leftBomb->x, leftBomb->z,
                      leftBomb->heading, rightBomb->x, rightBomb->z, rightBomb->heading};
     };
     const Still paused = now();
@@ -280,16 +283,16 @@ TEST_F(Screens, APauseHoldsTheGameStill)
     tap('q');  // nothing is used while paused
     run(5000, frame);
     EXPECT_EQ(detonator.uses, 0);
-    EXPECT_TRUE(now() == paused) << "fuse " << paused.fuse << " -> " << leftBomb->fuse << ", steps "
+    EXPECT_TRUE(now() == paused) << "fuse " << paused.fuse << " -> " << rightBomb->fuse << ", steps "
                                  << paused.steps << " -> " << explosion.steps;
 
     tap('p');
     ASSERT_EQ(screen(), Screen::Play);
     run(1000, frame);
     // The pause took no game time: two seconds of play burnt twice the first second's fuse.
-    EXPECT_NEAR(60.0f - leftBomb->fuse, 2.0f * burntBefore, 0.05f);
+    EXPECT_NEAR(60.0f - rightBomb->fuse, 2.0f * burntBefore, 0.05f);
     EXPECT_NEAR(explosion.steps, 2 * stepsBefore, 2);
-    EXPECT_NE(leftBomb->fuse, paused.fuse);
+    EXPECT_NE(rightBomb->fuse, paused.fuse);
     EXPECT_GT(currentWallHeight, paused.walls);
     EXPECT_NE(rightBomb->x * 1000 + rightBomb->z, paused.rx * 1000 + paused.rz) << "the computer goes on";
     tap('q');

@@ -27,6 +27,7 @@ protected:
     {
         savedGame = thisGame;
         inReset = 0;
+        roundDrawn = 0;
         currentWallHeight = 8.0f;
         maze = CreateMaze(16, 16, 12.5f);
         ASSERT_NE(maze, nullptr);
@@ -50,6 +51,7 @@ protected:
             maze = nullptr;
         }
         inReset = 0;
+        roundDrawn = 0;
         currentWallHeight = 8.0f;
         thisGame = savedGame;
     }
