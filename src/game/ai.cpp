@@ -307,20 +307,24 @@ const Bomb* rivalOf(const Bomb* bomb)
 }
 
 // Head on against the other bomb, the two would push each other along the line between them for
-// ever: a bomb touching the other nearly straight ahead turns aside, away from the side the other
-// stands on (to its right when exactly ahead), and slides past it.
+// ever. A bomb with the other ahead of it, near and not far enough to the side to pass, heads
+// instead for the point beside the other where it passes it: on its right (so two bombs meeting
+// head on pass each other), or on its left when the other stands clearly to its right. The
+// heading towards the bomb's own target gives the frame, so the choice holds until it has passed.
 void stepAsideIfHeadOn(Bomb* bomb)
 {
     const Bomb* other = rivalOf(bomb);
     if (!other || !other->enabled) return;
-    const float dx = other->x - bomb->x;
-    const float dz = other->z - bomb->z;
-    const double contact = 1.33 * bomb->radius + 1.33 * other->radius + HEAD_ON_MARGIN;
-    if (dx * dx + dz * dz > contact * contact) return;
-    double off = std::remainder(headingTowards(dx, dz) - static_cast<double>(bomb->heading), 360.0);
-    if (std::fabs(off) >= HEAD_ON_ANGLE) return;
-    // A growing heading turns left; the other to the left (off > 0) or dead ahead: turn right.
-    bomb->heading = static_cast<float>(bomb->heading + (off >= 0.0 ? -STEP_ASIDE_ANGLE : STEP_ASIDE_ANGLE));
+    const double passing = 1.33 * bomb->radius + 1.33 * other->radius + PASSING_GAP;
+    const double h = bomb->heading * PI / 180;
+    const double fx = std::sin(h), fz = std::cos(h);  // ahead
+    const double rx = -fz, rz = fx;                     // to the right (a growing heading turns left)
+    const double dx = other->x - bomb->x, dz = other->z - bomb->z;
+    const double ahead = dx * fx + dz * fz;
+    const double right = dx * rx + dz * rz;
+    if (ahead <= 0.0 || ahead > passing + PASSING_LOOKAHEAD || std::fabs(right) >= passing) return;
+    const double side = right > PASSING_GAP ? -passing : passing;
+    bomb->heading = headingTowards(static_cast<float>(dx + side * rx), static_cast<float>(dz + side * rz));
 }
 
 // A room on a junction: three or four open sides.
@@ -330,6 +334,8 @@ bool isJunction(const Maze* maze, int x, int y)
     for (int side : {DIR_PLUS_Y, DIR_MINUS_Y, DIR_PLUS_X, DIR_MINUS_X}) open += look(maze, x, y, side);
     return open >= 3;
 }
+
+void rejoinRouteIfPushedOff(Bomb* bomb, const Maze* maze);
 
 // Aims the bomb at the centre of its waypoint's room, taking the next node as the waypoint once
 // the bomb is inside that room, and walks on. The route must not be empty. On the medium level
@@ -342,6 +348,7 @@ void followRoute(Bomb* bomb, const Maze* maze)
         tx = static_cast<float>((bomb->waypoint->x + 0.5) * ROOM_SIZE);
         tz = static_cast<float>((bomb->waypoint->y + 0.5) * ROOM_SIZE);
     };
+    rejoinRouteIfPushedOff(bomb, maze);
     if (bomb->waypoint) aimAtWaypoint();
     if (std::fabs(static_cast<double>(bomb->x - tx)) < 6.25 &&
         std::fabs(static_cast<double>(bomb->z - tz)) < 6.25) {
@@ -426,6 +433,33 @@ PathNode* routeTo(const Maze* maze, const RoomsByDistance& rooms, int target)
     return result;
 }
 
+// Pushed by the other bomb out of the room it walked through into a neighbouring one, a bomb may
+// find its waypoint's room no longer next to it through an open side, and would walk into a wall
+// or a corner post for ever. It walks back to the waypoint's room by the direct way first.
+void rejoinRouteIfPushedOff(Bomb* bomb, const Maze* maze)
+{
+    const PathNode* w = bomb->waypoint;
+    if (!w) return;
+    const int x = roomOf(bomb->x), y = roomOf(bomb->z);
+    if (x == w->x && y == w->y) return;
+    for (int side : {DIR_PLUS_Y, DIR_MINUS_Y, DIR_PLUS_X, DIR_MINUS_X}) {
+        int nx = x, ny = y;
+        stepRoom(side, &nx, &ny);
+        if (look(maze, x, y, side) && nx == w->x && ny == w->y) return;
+    }
+    if (x < 0 || y < 0 || x >= maze->sizeX || y >= maze->sizeY) return;
+    const RoomsByDistance rooms = roomsByDistance(maze, x, y, -1);
+    PathNode* back = routeTo(maze, rooms, w->y * maze->sizeX + w->x);
+    // The way back ends in the waypoint's room twice; the waypoint itself is the second.
+    PathNode* last = back;
+    while (last->next->next) last = last->next;
+    delete last->next;
+    last->next = bomb->waypoint;
+    bomb->waypoint->next = bomb->path;
+    bomb->path = back;
+    bomb->waypoint = nullptr;
+}
+
 // Where a bomb keeps out of reach of the other's explosion: the nearest room by walking whose
 // centre lies at least KEEP_AWAY_DISTANCE from the burning bomb, not passing through the burning
 // bomb's room; with none to be reached, the reachable room farthest from it.
@@ -450,7 +484,8 @@ int safeRoom(const Maze* maze, const Bomb* bomb, const Bomb* burning, RoomsByDis
 
 // While the other bomb's fuse burns (it was this bomb that lit it: nobody else can), the bomb
 // walks to a room out of reach of the coming explosion and waits at its centre; when the other
-// bomb comes near, it moves on to another.
+// bomb comes near, it moves on to another. A bomb with nothing left to do keeps out of the other's
+// way the same way, rather than stand in a passage the other cannot get past.
 void keepAway(Bomb* bomb, const Maze* maze, const Bomb* burning)
 {
     if (!bomb->keepingAway) resetAI(bomb);
@@ -517,8 +552,7 @@ bool matchToFetch(const Maze* maze, const Bomb* bomb, float* x, float* z)
 // With its goal gone (the other player has picked up their own detonator), a bomb plays on with
 // a match: it fetches one and brings it into the other bomb, to light its fuse. Its routes are
 // planned like the way to a detonator, and planned again whenever the target is in another
-// room than the route's end; in the target's room it walks straight at it. With no match to be
-// had it stands.
+// room than the route's end; in the target's room it walks straight at it.
 void fetchMatch(Bomb* bomb, Maze* maze, const Bomb* rival)
 {
     if (!bomb->fetchingMatch) resetAI(bomb);
@@ -528,8 +562,8 @@ void fetchMatch(Bomb* bomb, Maze* maze, const Bomb* rival)
         tx = rival->x;
         tz = rival->z;
     } else if (!matchToFetch(maze, bomb, &tx, &tz)) {
-        resetAI(bomb);
-        bomb->fetchingMatch = 1;
+        stopWalk(bomb);  // none to be had (moveAI keeps the bomb out of the way instead)
+        stopTurn(bomb);
         return;
     }
     if (roomOf(bomb->x) == roomOf(tx) && roomOf(bomb->z) == roomOf(tz)) {
@@ -567,13 +601,72 @@ void goForGoal(Bomb* bomb, Maze* maze, const Object* goal)
     }
 }
 
+// Whether the bomb has been held fast against the other bomb long enough to give way; keeps the
+// count of how long they have touched.
+bool heldFast(Bomb* bomb, const Bomb* rival)
+{
+    const float dx = rival->x - bomb->x, dz = rival->z - bomb->z;
+    const double touch = 1.33 * bomb->radius + 1.33 * rival->radius + 0.3;
+    const int now = gameClock();
+    if (dx * dx + dz * dz > touch * touch) {
+        bomb->touchingSince = -1;
+        return false;
+    }
+    if (bomb->touchingSince < 0) bomb->touchingSince = now;
+    const bool yields = !rival->robot || bomb == leftBomb;
+    return yields && now - bomb->touchingSince >= STUCK_MILLIS;
+}
+
+// Withdraws towards the centre of the open neighbouring room farthest from the other bomb (not
+// the other's own room), or straight away from the other bomb from a dead end.
+void giveWay(Bomb* bomb, const Maze* maze, const Bomb* rival)
+{
+    const int x = roomOf(bomb->x), y = roomOf(bomb->z);
+    float tx = bomb->x + (bomb->x - rival->x), tz = bomb->z + (bomb->z - rival->z);
+    double farthest = -1.0;
+    for (int side : {DIR_PLUS_Y, DIR_MINUS_Y, DIR_PLUS_X, DIR_MINUS_X}) {
+        if (!look(maze, x, y, side)) continue;
+        int nx = x, ny = y;
+        stepRoom(side, &nx, &ny);
+        if (nx == roomOf(rival->x) && ny == roomOf(rival->z)) continue;
+        const double cx = roomCentre(nx), cz = roomCentre(ny);
+        const double d = std::hypot(cx - rival->x, cz - rival->z);
+        if (d > farthest) {
+            farthest = d;
+            tx = static_cast<float>(cx);
+            tz = static_cast<float>(cz);
+        }
+    }
+    bomb->heading = headingTowards(tx - bomb->x, tz - bomb->z);
+    stopTurn(bomb);
+    startWalk(bomb, MOTION_FORWARD);
+}
+
+bool matchInMaze(const Maze* maze)
+{
+    for (const Object* o = maze->head; o; o = o->next)
+        if (o->type == MATCH) return true;
+    return false;
+}
+
 }  // namespace
 
 void moveAI(Bomb* bomb, Maze* maze)
 {
     const Bomb* rival = rivalOf(bomb);
     const bool inPlay = bomb->enabled && rival && rival->enabled;
-    if (inPlay && rival->burning) {
+    const bool nothingToDo = !FindGoal(maze, bomb) && !holdsMatch(bomb) && !matchInMaze(maze);
+    if (inPlay && bomb->giveWayUntil - gameClock() > 0) {
+        giveWay(bomb, maze, rival);
+        return;
+    }
+    if (inPlay && heldFast(bomb, rival)) {
+        bomb->giveWayUntil = gameClock() + GIVE_WAY_MILLIS;
+        bomb->touchingSince = -1;
+        giveWay(bomb, maze, rival);
+        return;
+    }
+    if (inPlay && (rival->burning || nothingToDo)) {
         keepAway(bomb, maze, rival);
         return;
     }
@@ -601,6 +694,8 @@ void resetAI(Bomb* bomb)
     bomb->fetchingMatch = 0;
     bomb->keepingAway = 0;
     bomb->hesitateUntil = 0;
+    bomb->touchingSince = -1;
+    bomb->giveWayUntil = 0;
     stopTurn(bomb);
     stopWalk(bomb);
 }

@@ -30,11 +30,15 @@ constexpr int HESITATE_MILLIS = 500;
 // a little more for the walk.
 constexpr double KEEP_AWAY_DISTANCE = 23.0;
 
-// Head on: a bomb within this margin of touching the other, with the other less than this angle
-// (degrees) off its heading, turns aside by the step angle.
-constexpr double HEAD_ON_MARGIN = 1.0;
-constexpr double HEAD_ON_ANGLE = 30.0;
-constexpr double STEP_ASIDE_ANGLE = 60.0;
+// Head on: a bomb passes the other with this gap between their contact circles, and starts to
+// step aside once the other is this much nearer than the passing distance ahead of it.
+constexpr double PASSING_GAP = 0.5;
+constexpr double PASSING_LOOKAHEAD = 3.0;
+// Two bombs can still hold each other fast where a passage bends. A computer bomb that has
+// touched the other this long gives way for the second time: it withdraws into a neighbouring
+// room away from the other, then goes on. Of two computer bombs only the left one gives way.
+constexpr int STUCK_MILLIS = 1500;
+constexpr int GIVE_WAY_MILLIS = 1200;
 
 // Seeds the computer's own choices (the medium level's wrong turns); kept apart from the game's
 // shared sequence.
