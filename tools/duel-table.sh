@@ -25,7 +25,7 @@ for pairing in HARD:HARD MEDIUM:HARD EASY:HARD EASY:EASY; do
     awk -v pairing="$left - $right" '
         /^ *[0-9]+  / { n++; w[$2]++; if ($2 == "unfinished") u++ }
         /^rounds a fuse decided/ { fuse += $5; fuseNone += $9 }
-        /^wins by the corner/ { near += $9 }
+        /^wins by the corner/ { near += $10 }
         END {
             played = n - u
             none = w["neither"] + w["draw"]

@@ -298,6 +298,11 @@ float headingTowards(float dx, float dz)
     return static_cast<float>(std::atan2(static_cast<double>(dx), static_cast<double>(dz)) * 180 / PI);
 }
 
+bool holdsMatch(const Bomb* bomb)
+{
+    return bomb->rightHand && bomb->rightHand->type == MATCH;
+}
+
 // The other bomb in play, or null when `bomb` is not one of the two.
 const Bomb* rivalOf(const Bomb* bomb)
 {
@@ -314,7 +319,8 @@ const Bomb* rivalOf(const Bomb* bomb)
 void stepAsideIfHeadOn(Bomb* bomb)
 {
     const Bomb* other = rivalOf(bomb);
-    if (!other || !other->enabled) return;
+    // A bomb with a match runs into the other gladly: that lights its fuse.
+    if (!other || !other->enabled || holdsMatch(bomb)) return;
     const double passing = 1.33 * bomb->radius + 1.33 * other->radius + PASSING_GAP;
     const double h = bomb->heading * PI / 180;
     const double fx = std::sin(h), fz = std::cos(h);  // ahead
@@ -485,7 +491,7 @@ int safeRoom(const Maze* maze, const Bomb* bomb, const Bomb* burning, RoomsByDis
 // While the other bomb's fuse burns (it was this bomb that lit it: nobody else can), the bomb
 // walks to a room out of reach of the coming explosion and waits at its centre; when the other
 // bomb comes near, it moves on to another. A bomb with nothing left to do keeps out of the other's
-// way the same way, rather than stand in a passage the other cannot get past.
+// way the same way, rather than stand in a passage the other cannot get past (see moveAI).
 void keepAway(Bomb* bomb, const Maze* maze, const Bomb* burning)
 {
     if (!bomb->keepingAway) resetAI(bomb);
@@ -514,11 +520,6 @@ void keepAway(Bomb* bomb, const Maze* maze, const Bomb* burning)
         stopWalk(bomb);
         stopTurn(bomb);
     }
-}
-
-bool holdsMatch(const Bomb* bomb)
-{
-    return bomb->rightHand && bomb->rightHand->type == MATCH;
 }
 
 bool matchLiesIn(const Maze* maze, int x, int y)
@@ -568,7 +569,7 @@ void fetchMatch(Bomb* bomb, Maze* maze, const Bomb* rival)
     }
     if (roomOf(bomb->x) == roomOf(tx) && roomOf(bomb->z) == roomOf(tz)) {
         walkStraightAt(bomb, tx, tz);
-        if (!holdsMatch(bomb)) stepAsideIfHeadOn(bomb);
+        stepAsideIfHeadOn(bomb);
         return;
     }
     if (!bomb->path || !routeEndsIn(bomb, roomOf(tx), roomOf(tz))) {
@@ -577,11 +578,7 @@ void fetchMatch(Bomb* bomb, Maze* maze, const Bomb* rival)
         bomb->waypoint = nullptr;
         bomb->path = searchTowards(maze, bomb, tx, tz);
     }
-    const float heading = bomb->heading;
     followRoute(bomb, maze);
-    // Carrying the match, the bomb means to run into the other one.
-    if (holdsMatch(bomb) && roomOf(rival->x) == roomOf(bomb->x) && roomOf(rival->z) == roomOf(bomb->z))
-        bomb->heading = heading;
 }
 
 // Goes for the other player's detonator along the route, and straight at it once the route is
@@ -655,7 +652,10 @@ void moveAI(Bomb* bomb, Maze* maze)
 {
     const Bomb* rival = rivalOf(bomb);
     const bool inPlay = bomb->enabled && rival && rival->enabled;
+    // With nothing left to do the bomb keeps out of the other's way, unless the other brings the
+    // last match: fleeing from it, the two could chase each other for ever.
     const bool nothingToDo = !FindGoal(maze, bomb) && !holdsMatch(bomb) && !matchInMaze(maze);
+    const bool outOfTheWay = nothingToDo && rival && !holdsMatch(rival);
     if (inPlay && bomb->giveWayUntil - gameClock() > 0) {
         giveWay(bomb, maze, rival);
         return;
@@ -666,7 +666,7 @@ void moveAI(Bomb* bomb, Maze* maze)
         giveWay(bomb, maze, rival);
         return;
     }
-    if (inPlay && (rival->burning || nothingToDo)) {
+    if (inPlay && (rival->burning || outOfTheWay)) {
         keepAway(bomb, maze, rival);
         return;
     }
@@ -677,7 +677,7 @@ void moveAI(Bomb* bomb, Maze* maze)
     }
     if (const Object* goal = FindGoal(maze, bomb)) {
         goForGoal(bomb, maze, goal);
-    } else if (inPlay) {
+    } else if (inPlay && !nothingToDo) {
         fetchMatch(bomb, maze, rival);
     } else {
         stopWalk(bomb);

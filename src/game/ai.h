@@ -21,9 +21,9 @@ struct PathNode {
 // follower's whole walk, dead ends included. Medium takes the direct route, but at each junction
 // on it turns wrong with this chance, up to this many rooms into the side passage and back, and
 // stands this long in every junction it comes into.
-constexpr double WRONG_TURN_CHANCE = 0.3;
-constexpr int WRONG_TURN_ROOMS = 3;
-constexpr int HESITATE_MILLIS = 500;
+constexpr double WRONG_TURN_CHANCE = 0.6;
+constexpr int WRONG_TURN_ROOMS = 5;
+constexpr int HESITATE_MILLIS = 1000;
 
 // Where the computer keeps away from a burning bomb: the explosion reaches 18.75 from the bomb,
 // and touches another bomb 1.35 body radii (2.43) further, measured from the floor to its centre;
