@@ -455,7 +455,9 @@ void rejoinRouteIfPushedOff(Bomb* bomb, const Maze* maze)
     }
     if (x < 0 || y < 0 || x >= maze->sizeX || y >= maze->sizeY) return;
     const RoomsByDistance rooms = roomsByDistance(maze, x, y, -1);
-    PathNode* back = routeTo(maze, rooms, w->y * maze->sizeX + w->x);
+    const int target = w->y * maze->sizeX + w->x;
+    if (rooms.from[static_cast<std::size_t>(target)] < 0) return;  // no way there
+    PathNode* back = routeTo(maze, rooms, target);
     // The way back ends in the waypoint's room twice; the waypoint itself is the second.
     PathNode* last = back;
     while (last->next->next) last = last->next;
@@ -603,7 +605,9 @@ void goForGoal(Bomb* bomb, Maze* maze, const Object* goal)
 bool heldFast(Bomb* bomb, const Bomb* rival)
 {
     const float dx = rival->x - bomb->x, dz = rival->z - bomb->z;
-    const double touch = 1.33 * bomb->radius + 1.33 * rival->radius + 0.3;
+    // Close enough to hold each other up; pushing and turning, two bombs held fast come apart
+    // and touch again many times a second.
+    const double touch = 1.33 * bomb->radius + 1.33 * rival->radius + HELD_FAST_GAP;
     const int now = gameClock();
     if (dx * dx + dz * dz > touch * touch) {
         bomb->touchingSince = -1;
@@ -653,9 +657,10 @@ void moveAI(Bomb* bomb, Maze* maze)
     const Bomb* rival = rivalOf(bomb);
     const bool inPlay = bomb->enabled && rival && rival->enabled;
     // With nothing left to do the bomb keeps out of the other's way, unless the other brings the
-    // last match: fleeing from it, the two could chase each other for ever.
+    // last match (fleeing from it, the two could chase each other for ever) or its own fuse burns
+    // (the other keeps away from it; two bombs keeping away from each other could corner one).
     const bool nothingToDo = !FindGoal(maze, bomb) && !holdsMatch(bomb) && !matchInMaze(maze);
-    const bool outOfTheWay = nothingToDo && rival && !holdsMatch(rival);
+    const bool outOfTheWay = nothingToDo && rival && !holdsMatch(rival) && !bomb->burning;
     if (inPlay && bomb->giveWayUntil - gameClock() > 0) {
         giveWay(bomb, maze, rival);
         return;

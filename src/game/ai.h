@@ -34,9 +34,11 @@ constexpr double KEEP_AWAY_DISTANCE = 23.0;
 // step aside once the other is this much nearer than the passing distance ahead of it.
 constexpr double PASSING_GAP = 0.5;
 constexpr double PASSING_LOOKAHEAD = 3.0;
-// Two bombs can still hold each other fast where a passage bends. A computer bomb that has
-// touched the other this long gives way for the second time: it withdraws into a neighbouring
-// room away from the other, then goes on. Of two computer bombs only the left one gives way.
+// Two bombs can still hold each other fast where a passage bends. A computer bomb that has stayed
+// within this gap of touching the other this long gives way for the second time: it withdraws
+// into a neighbouring room away from the other, then goes on. Of two computer bombs only the left
+// one gives way.
+constexpr double HELD_FAST_GAP = 1.5;
 constexpr int STUCK_MILLIS = 1500;
 constexpr int GIVE_WAY_MILLIS = 1200;
 

@@ -16,6 +16,7 @@
 #include "game/ai.h"
 #include "game/bomb.h"
 #include "game/detonator.h"
+#include "game/explosion.h"
 #include "game/match.h"
 #include "game/maze.h"
 #include "game/object.h"
@@ -218,25 +219,27 @@ TEST_F(TickFollowing, AComputerBombReachesTheOtherDetonatorWithoutEnteringAWall)
 
 class BothDetonatorsCarried : public RoundTest {
 protected:
-    // Each bomb picks up its own detonator, wherever it lies, and has walked its route to the end.
+    // The bomb picks up its own detonator, wherever it lies: the other player's goal is gone.
+    static void carryOwnDetonator(Bomb* bomb)
+    {
+        for (Object* o = maze->head; o; o = o->next) {
+            if (o->type == DETONATOR && sameColor(static_cast<Detonator*>(o)->color, bomb->color)) {
+                unlinkList(maze, o);
+                setObject(bomb, o, 1);
+                break;
+            }
+        }
+        ASSERT_NE(bomb->leftHand, nullptr);
+        ASSERT_EQ(FindGoal(maze, otherBomb(bomb)), nullptr);
+    }
+
+    // Each bomb picks up its own detonator and has walked its route to the end.
     void carryOwnDetonators()
     {
         for (Bomb* bomb : {leftBomb, rightBomb}) {
-            for (Object* o = maze->head; o; o = o->next) {
-                if (o->type == DETONATOR &&
-                    static_cast<Detonator*>(o)->color[0] == bomb->color[0] &&
-                    static_cast<Detonator*>(o)->color[1] == bomb->color[1] &&
-                    static_cast<Detonator*>(o)->color[2] == bomb->color[2]) {
-                    unlinkList(maze, o);
-                    setObject(bomb, o, 1);
-                    break;
-                }
-            }
-            ASSERT_NE(bomb->leftHand, nullptr);
+            carryOwnDetonator(bomb);
             resetAI(bomb);
         }
-        ASSERT_EQ(FindGoal(maze, leftBomb), nullptr);
-        ASSERT_EQ(FindGoal(maze, rightBomb), nullptr);
     }
 
     static Object* lyingMatch()
@@ -246,13 +249,21 @@ protected:
         return nullptr;
     }
 
-    // One tick of the game as both windows see it: both bombs drawn in view, so a lit fuse burns.
+    // One tick of the game as both windows see it: both bombs drawn in view, so a lit fuse burns,
+    // and a running explosion drawn, so it grows at its pace and ends at full size.
     void tickInView()
     {
         tick(16.0f, true);
         for (int window = 0; window < 2; ++window) {
             burnWhileDrawn(rightBomb, true);
             burnWhileDrawn(leftBomb, true);
+            for (Object* o = maze->head; o; o = o->next) {
+                if (o->type != EXPLOSION) continue;
+                auto* explosion = static_cast<Explosion*>(o);
+                if (explosionGrows(explosion, clock.now)) explosion->radius += 0.25f;
+                if (explosion->radius > EXPLOSION_FULL_RADIUS) destroyObject(explosion);
+                break;
+            }
         }
     }
 };
@@ -293,36 +304,108 @@ TEST_F(BothDetonatorsCarried, TwoComputerBombsFetchTheMatchAndTheRoundEndsByTheF
     }
 }
 
-// The computer sets out for the match only when nothing else can end the round: while another
-// player can still act, a fuse burns, or the other bomb still walks its route, it stands still
-// as before.
-TEST_F(BothDetonatorsCarried, AComputerBombStandsStillWhileAnythingElseCanEndTheRound)
+// Against a person who has picked up their own detonator (the computer's goal), the computer
+// plays on: it fetches the match, brings it into the person's bomb and keeps out of reach of the
+// explosion, at every level.
+TEST_F(BothDetonatorsCarried, AComputerWhoseGoalIsGoneFetchesTheMatchAndLightsThePerson)
 {
-    const struct {
-        const char* name;
-        int players;
-        bool fuseBurns;
-        bool otherStillOnItsRoute;
-    } cases[] = {
-        {"the left bomb is a player's", 1, false, false},
-        {"the left bomb's fuse burns", 0, true, false},
-        {"the left bomb still walks its route", 0, false, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        startWorld(c.players, 2, 5);
-        PathNode* route = c.otherStillOnItsRoute ? BombAISearch(maze, leftBomb) : nullptr;
-        carryOwnDetonators();
-        leftBomb->path = route;
-        if (c.fuseBurns) leftBomb->burning = 1;
-        for (int i = 0; i < 200 && !inReset; ++i) {
-            tick(16.0f, true);
-            EXPECT_EQ(rightBomb->motion, 0);
-            EXPECT_EQ(rightBomb->path, nullptr);
-            EXPECT_EQ(rightBomb->fetchingMatch, 0);
+    for (int level : {EASY, MEDIUM, HARD}) {
+        for (unsigned seed : {5u, 17u, 4242u}) {
+            SCOPED_TRACE(::testing::Message() << "level " << level << ", maze seed " << seed);
+            startWorld(1, level, seed);  // the left bomb is the person's; they never move
+            carryOwnDetonator(leftBomb);
+            ASSERT_NE(lyingMatch(), nullptr);
+            const long bound = (2 * 512 * 750 + 60000 + 3000) / 16;
+            bool lit = false;
+            long ticks = 0;
+            while (!inReset && ticks < bound) {
+                tickInView();
+                lit = lit || leftBomb->burning;
+                ++ticks;
+            }
+            EXPECT_TRUE(lit) << "the computer lit the person's fuse";
+            EXPECT_TRUE(inReset) << "no round end after " << ticks * 16 / 1000 << " s";
+            EXPECT_EQ(leftBomb->enabled, 0);
+            // The explosion runs its course; the computer stays out of its reach.
+            for (int i = 0; i < 200 && !IsMazeEmpty(maze); ++i) tickInView();
+            EXPECT_EQ(rightBomb->enabled, 1) << "the computer stayed out of the explosion's reach";
+            TearDown();
         }
-        EXPECT_EQ(rightBomb->x, rightBomb->homeX);
-        EXPECT_EQ(rightBomb->z, rightBomb->homeZ);
+    }
+}
+
+// Having lit the other bomb's fuse, a computer bomb walks out of reach of the explosion and
+// waits there, whoever drives the other bomb; it does not stand beside it as it used to.
+TEST_F(BothDetonatorsCarried, AfterLightingTheOtherBombTheComputerWalksOutOfReach)
+{
+    for (bool otherIsComputer : {false, true}) {
+        for (unsigned seed : {5u, 17u, 4242u, 36u}) {
+            SCOPED_TRACE(::testing::Message() << (otherIsComputer ? "computer" : "person")
+                                              << " lit, maze seed " << seed);
+            startWorld(otherIsComputer ? 0 : 1, HARD, seed);
+            carryOwnDetonators();
+            // The right bomb holds the match and stands beside the left one, in its home room.
+            Object* match = lyingMatch();
+            ASSERT_NE(match, nullptr);
+            unlinkList(maze, match);
+            setObject(rightBomb, match, 2);
+            const float towardsMiddle = leftBomb->x < 100.0f ? 2.0f : -2.0f;
+            placeBomb(rightBomb, leftBomb->x + towardsMiddle, leftBomb->z);
+            tickInView();
+            ASSERT_EQ(leftBomb->burning, 1) << "lit at the first touch";
+
+            float apartAtBlast = 0.0f;
+            for (long i = 0; i < 70000 / 16 && !inReset; ++i) {
+                tickInView();
+                apartAtBlast = std::hypot(leftBomb->x - rightBomb->x, leftBomb->z - rightBomb->z);
+            }
+            ASSERT_TRUE(inReset) << "the fuse burnt out";
+            EXPECT_EQ(leftBomb->enabled, 0);
+            EXPECT_GT(apartAtBlast, EXPLOSION_FULL_RADIUS + 1.35f * rightBomb->radius)
+                << "out of the explosion's reach when it starts";
+            for (int i = 0; i < 200 && !IsMazeEmpty(maze); ++i) tickInView();
+            EXPECT_EQ(rightBomb->enabled, 1);
+            EXPECT_EQ(outsideFreeArea(maze, rightBomb), "");
+            TearDown();
+        }
+    }
+}
+
+// Two computer bombs exactly centred in a straight passage, walking towards each other's end:
+// pushed along the line between them they would stand for ever; each steps aside and they pass.
+TEST_F(BothDetonatorsCarried, HeadOnTwoComputerBombsStepAsideAndPass)
+{
+    for (int level : {HARD, EASY}) {
+        SCOPED_TRACE(::testing::Message() << "level " << level);
+        startWorld(0, level, 5);
+        // One passage along the first row, rooms (0, 0) to (7, 0); every other room closed.
+        RemoveObjects(maze);
+        std::fill(maze->rooms.begin(), maze->rooms.end(), Room{0});
+        int x = 0, y = 0;
+        for (int i = 0; i < 7; ++i) ASSERT_NE(OpenWall(maze, &x, &y, DIR_PLUS_X), -1);
+        // Each bomb's goal, the other's detonator, lies at the far end, behind the other bomb.
+        for (Bomb* bomb : {leftBomb, rightBomb}) {
+            Detonator* detonator = CreateDetonator(bomb->color.data());
+            detonator->x = bomb == leftBomb ? 6.25f : 93.75f;
+            detonator->z = 6.25f;
+            linkList(maze, detonator);
+        }
+        placeBomb(leftBomb, 18.75f, 6.25f);
+        placeBomb(rightBomb, 81.25f, 6.25f);
+        for (Bomb* bomb : {leftBomb, rightBomb}) {
+            resetAI(bomb);
+            bomb->path = BombAISearch(maze, bomb);
+        }
+        // They meet after some 1.6 s; passing takes well under the time after which a bomb held
+        // fast would give way.
+        bool passed = false;
+        for (int i = 0; i < 2900 / 16 && !inReset && !passed; ++i) {
+            tick(16.0f, true);
+            passed = leftBomb->x > rightBomb->x + 1.0f;
+        }
+        EXPECT_TRUE(passed || inReset) << "left at " << leftBomb->x << ", right at " << rightBomb->x;
+        EXPECT_EQ(outsideFreeArea(maze, leftBomb), "");
+        EXPECT_EQ(outsideFreeArea(maze, rightBomb), "");
         TearDown();
     }
 }
