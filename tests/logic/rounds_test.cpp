@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -785,6 +786,148 @@ long pageFaults()
 // The GL driver takes a few megabyte-sized buffers while a frame is drawn and frees them after.
 // Taken again in the next frames, they must come back without new pages: by default the C
 // library hands the freed heap top back to the system and every frame faults its pages in anew.
+// ---------------------------------------------------------------------------------------------
+// A round nothing can end any more is a draw
+
+using DeadEnd = BothDetonatorsCarried;
+
+// What can still end a round: a match lying in the maze or held (it lights the other bomb), a fuse
+// burning or burnt out, or a detonator lying in the maze that a bomb of another colour can touch
+// (it blows up the other bomb). A carried detonator only blows up its carrier. Scissors and
+// walls end nothing.
+TEST_F(DeadEnd, NothingCanEndTheRoundOnlyWhenNoMatchFuseOrOtherPlayersDetonatorIsLeft)
+{
+    enum What { MATCH_LIES, MATCH_HELD, FUSE_BURNS, FUSE_OUT, LEFT_DETONATOR_LIES, BOTH_CARRIED,
+                SAME_COLOURS, LEFT_BLOWN_UP, EXPLOSION_RUNS, NO_DETONATORS };
+    const struct {
+        const char* name;
+        std::vector<What> state;
+        bool nothing;
+    } cases[] = {
+        {"a new round: detonators, match and scissors in the maze", {}, false},
+        {"both detonators carried, the match still lies", {BOTH_CARRIED, MATCH_LIES}, false},
+        {"both detonators carried, the match in a hand", {BOTH_CARRIED, MATCH_HELD}, false},
+        {"both detonators carried, no match, a fuse burns", {BOTH_CARRIED, FUSE_BURNS}, false},
+        {"both detonators carried, no match, a fuse snuffed at nothing", {BOTH_CARRIED, FUSE_OUT}, false},
+        {"both detonators carried, no match: scissors only", {BOTH_CARRIED}, true},
+        {"the left detonator lies for the right bomb to touch, no match", {LEFT_DETONATOR_LIES}, false},
+        {"one colour for both players: no detonator blows the other up", {SAME_COLOURS}, true},
+        {"a bomb blown up: the round ends anyway", {BOTH_CARRIED, LEFT_BLOWN_UP}, false},
+        {"an explosion runs", {BOTH_CARRIED, EXPLOSION_RUNS}, false},
+        {"no detonators in this game, no match", {NO_DETONATORS}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startWorld(2, HARD, 5);
+        auto has = [&c](What w) { return std::find(c.state.begin(), c.state.end(), w) != c.state.end(); };
+        const bool keepMatch = c.state.empty() || has(MATCH_LIES) || has(MATCH_HELD);
+        if (Object* match = lyingMatch(); match && !keepMatch) destroyObject(match);
+        if (has(MATCH_HELD)) {
+            Object* match = lyingMatch();
+            unlinkList(maze, match);
+            setObject(leftBomb, match, 2);
+        }
+        if (has(BOTH_CARRIED)) carryOwnDetonators();
+        if (has(LEFT_DETONATOR_LIES)) carryOwnDetonator(rightBomb);
+        if (has(SAME_COLOURS)) {  // both players, and so both detonators, in one colour
+            rightBomb->color = leftBomb->color;
+            for (Object* o = maze->head; o; o = o->next)
+                if (o->type == DETONATOR) static_cast<Detonator*>(o)->color = leftBomb->color;
+        }
+        if (has(NO_DETONATORS)) {
+            RemoveObjects(maze);
+            thisGame.detonators = 0;
+        }
+        if (has(FUSE_BURNS)) rightBomb->burning = 1;
+        if (has(FUSE_OUT)) leftBomb->fuse = 0.0f;
+        if (has(LEFT_BLOWN_UP)) leftBomb->enabled = 0;
+        Explosion* explosion = has(EXPLOSION_RUNS) ? NewExplosion(100.0f, 0.0f, 100.0f, 1.8f) : nullptr;
+        if (explosion) linkList(maze, explosion);
+        EXPECT_EQ(nothingCanEndRound(maze, leftBomb, rightBomb), c.nothing);
+        if (explosion) {
+            unlinkList(maze, explosion);
+            delete explosion;
+        }
+        leftBomb->enabled = 1;
+        TearDown();
+    }
+}
+
+// Two players both carrying their detonators, the match gone: the round is called a draw at once,
+// the notice shows for its time with the walls up, then the items are swept, the walls sink, and
+// the next round is set up with no point for either player.
+TEST_F(DeadEnd, TheRoundIsDrawnAfterTheNoticeAndNobodyScores)
+{
+    startWorld(2, HARD, 17);
+    lScore = 4;
+    rScore = 2;
+    carryOwnDetonators();
+    destroyObject(lyingMatch());
+    tick(16.0f, true);
+    ASSERT_EQ(roundDrawn, 1) << "a draw is seen on the first tick";
+    EXPECT_EQ(inReset, 0);
+    const int calledAt = clock.now;
+    while (clock.now - calledAt < DRAW_NOTICE_MILLIS - 16) {
+        tick(16.0f, true);
+        ASSERT_EQ(currentWallHeight, 8.0f) << "the walls stand while the notice shows";
+        ASSERT_EQ(roundDrawn, 1);
+    }
+    for (int i = 0; i < 4 && !inReset; ++i) tick(16.0f, true);
+    ASSERT_EQ(inReset, 1) << "the round change starts once the notice has shown";
+    EXPECT_EQ(currentWallHeight, -8.0f);
+    EXPECT_TRUE(IsMazeEmpty(maze)) << "the items swept away";
+    int ticks = 0;
+    while (inReset && ticks++ < 100) {
+        tick(16.0f, true);
+        if (inReset) {
+            EXPECT_EQ(roundDrawn, 1) << "the notice shows while the walls sink";
+        }
+    }
+    ASSERT_EQ(inReset, 0);
+    EXPECT_EQ(roundDrawn, 0);
+    EXPECT_EQ(lScore, 4);
+    EXPECT_EQ(rScore, 2);
+    EXPECT_EQ(leftBomb->leftHand, nullptr) << "the bombs start the next round empty-handed";
+    EXPECT_EQ(countOf(DETONATOR), 2);
+    EXPECT_EQ(countOf(MATCH), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The first round's corners
+
+using CornerToss = RoundTest;
+
+// A new match tosses a coin for its first round's corners, from a generator of the round's own:
+// over many seeds each player starts from each corner about as often, the same seed tosses the
+// same, and the shared sequence (mazes and item layouts) is not drawn from.
+TEST_F(CornerToss, EachPlayerStartsTheFirstRoundFromEitherCornerAboutEquallyOften)
+{
+    startWorld(1, HARD, 5);
+    const int seeds = 2000;
+    int leftNear = 0;
+    const long draws = gameRandCalls();
+    for (int seed = 1; seed <= seeds; ++seed) {
+        seedCornerToss(static_cast<std::uint64_t>(seed));
+        startMatch();
+        const bool near = leftBomb->homeX == 6.25f && leftBomb->homeZ == 6.25f;
+        ASSERT_EQ(near, rightBomb->homeX == 193.75f) << "opposite corners, seed " << seed;
+        ASSERT_EQ(leftBomb->x, leftBomb->homeX) << "the bombs start at home";
+        ASSERT_EQ(leftBomb->homeHeading, near ? 0.0f : 180.0f);
+        ASSERT_EQ(rightBomb->homeHeading, near ? 180.0f : 0.0f);
+        leftNear += near;
+    }
+    EXPECT_EQ(gameRandCalls(), draws) << "the toss takes nothing from the shared sequence";
+    // 2000 fair tosses fall within 46% and 54% heads but for one time in some 300.
+    EXPECT_GT(leftNear, seeds * 46 / 100);
+    EXPECT_LT(leftNear, seeds * 54 / 100);
+    for (std::uint64_t seed : {7u, 8u, 12345u}) {
+        seedCornerToss(seed);
+        const bool first = tossCorners();
+        seedCornerToss(seed);
+        EXPECT_EQ(tossCorners(), first) << "seed " << seed;
+    }
+}
+
 TEST(DriverBuffers, FreedOnesAreTakenAgainWithoutNewPages)
 {
     keepDriverBuffers();

@@ -171,6 +171,35 @@ TEST_F(Screens, EachWayToPlayStartsItsGame)
     }
 }
 
+// The computer's level row offers Easy, Medium and Hard, round in either direction, and the game
+// started plays at the level shown.
+TEST_F(Screens, TheComputersLevelGoesRoundEasyMediumHard)
+{
+    const struct {
+        int presses;  // of the turn-right key (negative: turn-left) on the level's row
+        const char* shown;
+        int level;
+    } cases[] = {{0, "Computer: Hard", HARD},  {1, "Computer: Easy", EASY},
+                 {2, "Computer: Medium", MEDIUM}, {-1, "Computer: Medium", MEDIUM},
+                 {-2, "Computer: Easy", EASY},  {3, "Computer: Hard", HARD}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.presses);
+        thisGame.players = 1;
+        thisGame.leftDifficulty = thisGame.rightDifficulty = HARD;
+        startScreens(true);
+        tap(SPECIAL_DOWN, Device::SpecialKey);  // the right player: down to the colour ...
+        tap(SPECIAL_DOWN, Device::SpecialKey);  // ... and to the level
+        ASSERT_EQ(titleRow(RIGHT_PLAYER), ROW_DIFFICULTY);
+        for (int i = 0; i < c.presses; ++i) tap(SPECIAL_RIGHT, Device::SpecialKey);
+        for (int i = 0; i < -c.presses; ++i) tap(SPECIAL_LEFT, Device::SpecialKey);
+        EXPECT_EQ(titleRowText(ROW_DIFFICULTY, LEFT_PLAYER), c.shown);
+        tap('\\');
+        ASSERT_EQ(screen(), Screen::Play);
+        EXPECT_EQ(rightBomb->difficulty, c.level);
+        EXPECT_EQ(thisGame.rightDifficulty, c.level);
+    }
+}
+
 TEST_F(Screens, TheTwoColoursAreNeverTheSame)
 {
     startScreens(true);
