@@ -1,5 +1,6 @@
 #include "game/ai.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -405,6 +406,8 @@ struct RoomsByDistance {
 RoomsByDistance roomsByDistance(const Maze* maze, int x, int y, int closed)
 {
     RoomsByDistance rooms;
+    x = std::clamp(x, 0, maze->sizeX - 1);  // a bomb is always inside; be safe at the edge
+    y = std::clamp(y, 0, maze->sizeY - 1);
     rooms.from.assign(static_cast<std::size_t>(maze->sizeX * maze->sizeY), -1);
     std::vector<bool> seen(rooms.from.size(), false);
     const int start = y * maze->sizeX + x;
@@ -448,12 +451,12 @@ void rejoinRouteIfPushedOff(Bomb* bomb, const Maze* maze)
     if (!w) return;
     const int x = roomOf(bomb->x), y = roomOf(bomb->z);
     if (x == w->x && y == w->y) return;
+    if (x < 0 || y < 0 || x >= maze->sizeX || y >= maze->sizeY) return;
     for (int side : {DIR_PLUS_Y, DIR_MINUS_Y, DIR_PLUS_X, DIR_MINUS_X}) {
         int nx = x, ny = y;
         stepRoom(side, &nx, &ny);
         if (look(maze, x, y, side) && nx == w->x && ny == w->y) return;
     }
-    if (x < 0 || y < 0 || x >= maze->sizeX || y >= maze->sizeY) return;
     const RoomsByDistance rooms = roomsByDistance(maze, x, y, -1);
     const int target = w->y * maze->sizeX + w->x;
     if (rooms.from[static_cast<std::size_t>(target)] < 0) return;  // no way there
