@@ -48,6 +48,14 @@ protected:
         thisGame.scissors = 1;
         clock.now = 0;  // a new bomb counts its first step from the clock's start
         createWorld();
+        // The first corners are a coin toss; these tests start from fixed ones: the right bomb
+        // in room (0, 0), the left in the far corner.
+        rightBomb->homeX = rightBomb->homeZ = 6.25f;
+        rightBomb->homeHeading = 0.0f;
+        leftBomb->homeX = leftBomb->homeZ = 193.75f;
+        leftBomb->homeHeading = 180.0f;
+        homeBomb(rightBomb);
+        homeBomb(leftBomb);
         // Replace the time-seeded first maze by a known one, planned again the way a round does.
         gameSrand(seed);
         BuildMaze(maze);
