@@ -1,19 +1,28 @@
 // The duel tool: the computer against the computer, round after round, with no display. It runs
 // the game's real tick on a game clock that moves a fixed step each tick, from a fixed seed, and
 // after each tick both views' steps, as the game does once a frame (a running explosion grows at
-// its own pace and ends at full size). Prints per round the winner, each bomb's
-// corner and the length of its planned route (rooms to the other player's detonator), then the
-// scores, the wins by corner and the mean route length from each corner.
+// its own pace and ends at full size). Each side plays at its own level; with
+// --idle-left the left bomb is a player who never touches a key, and the rounds time how long
+// the computer takes to reach that player's detonator. Prints per round the winner (left,
+// right, neither when both blew up, draw when nothing could end the round), how the round ended
+// (fuse, or blast for a detonator or an explosion), each bomb's corner and the length of its
+// planned route (rooms to the other player's detonator) and the seconds the round took; then
+// the totals.
 //
-//   kablor_duel [--rounds N] [--seed S] [--step MS] [--difficulty EASY|HARD] [--quiet]
+//   kablor_duel [--rounds N] [--seed S] [--step MS] [--left LEVEL] [--right LEVEL]
+//               [--difficulty LEVEL] [--idle-left] [--quiet] [--trace-round N]
 //
-// The same seed plays the same mazes and item layouts in every build: with nothing drawn, the
-// explosions work out no sparks and take nothing from the game's random sequence.
+// LEVEL is EASY, MEDIUM or HARD (--difficulty sets both sides). The same seed plays the same
+// mazes and item layouts in every build: with nothing drawn, the explosions work out no sparks
+// and take nothing from the game's random sequence; the first round's corners and the medium level's wrong turns come from the seed too.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "game/ai.h"
 #include "game/bomb.h"
@@ -35,13 +44,28 @@ struct Settings {
     int rounds = 60;
     unsigned int seed = 20261213;
     int step = 4;
-    int difficulty = 2;
+    int leftLevel = HARD;
+    int rightLevel = HARD;
+    bool idleLeft = false;
     bool quiet = false;
+    int traceRound = 0;  // a round whose bombs are printed every quarter second
 };
+
+const char* const levelNames[] = {"EASY", "MEDIUM", "HARD"};
+
+// A level's word, or -1.
+int levelOf(const char* word)
+{
+    for (int level = EASY; level <= HARD; ++level)
+        if (std::strcmp(word, levelNames[level]) == 0) return level;
+    return -1;
+}
 
 [[noreturn]] void usage(const char* name)
 {
-    std::fprintf(stderr, "usage: %s [--rounds N] [--seed S] [--step MS] [--difficulty EASY|HARD] [--quiet]\n",
+    std::fprintf(stderr,
+                 "usage: %s [--rounds N] [--seed S] [--step MS] [--left LEVEL] [--right LEVEL]\n"
+                 "       [--difficulty LEVEL] [--idle-left] [--quiet]   (LEVEL: EASY, MEDIUM or HARD)\n",
                  name);
     std::exit(2);
 }
@@ -60,8 +84,15 @@ Settings parse(int argc, char** argv)
         } else if (arg == "--step" && hasValue) {
             s.step = std::atoi(argv[++i]);
             if (s.step < 1 || s.step > MAX_TICK_MILLIS) usage(argv[0]);
-        } else if (arg == "--difficulty" && hasValue) {
-            s.difficulty = std::strcmp(argv[++i], "HARD") == 0 ? 2 : 0;
+        } else if ((arg == "--difficulty" || arg == "--left" || arg == "--right") && hasValue) {
+            const int level = levelOf(argv[++i]);
+            if (level < 0) usage(argv[0]);
+            if (arg != "--right") s.leftLevel = level;
+            if (arg != "--left") s.rightLevel = level;
+        } else if (arg == "--trace-round" && hasValue) {
+            s.traceRound = std::atoi(argv[++i]);
+        } else if (arg == "--idle-left") {
+            s.idleLeft = true;
         } else if (arg == "--quiet") {
             s.quiet = true;
         } else {
@@ -94,6 +125,44 @@ Round roundStart()
     return {cornerOf(leftBomb), cornerOf(rightBomb), routeLength(leftBomb), routeLength(rightBomb)};
 }
 
+
+// Where the bombs stand and what the computer aims at, for following a round that goes wrong.
+void traceBombs(int roundMillis)
+{
+    std::printf("%7.2f s", roundMillis / 1000.0);
+    for (const Bomb* bomb : {leftBomb, rightBomb}) {
+        const PathNode* w = bomb->waypoint;
+        std::printf("  %s (%6.2f, %6.2f) heading %7.1f motion %d waypoint (%d, %d) %s%s", bomb == leftBomb ? "L" : "R",
+                    bomb->x, bomb->z, bomb->heading, bomb->motion, w ? w->x : -1, w ? w->y : -1,
+                    bomb->fetchingMatch ? "fetching" : "", bomb->keepingAway ? "away" : "");
+    }
+    std::printf("\n");
+}
+
+// What a tick saw of the round's end: the first blast (which bomb, whether by its fuse) or the
+// call of a draw.
+struct RoundEnd {
+    bool ended = false;
+    bool byFuse = false;
+    bool drawn = false;
+};
+
+void noteRoundEnd(RoundEnd* end, unsigned char resetBefore)
+{
+    if (end->ended || resetBefore || !world().inReset) return;
+    end->ended = true;
+    end->drawn = world().roundDrawn != 0;
+    for (const Bomb* bomb : {leftBomb, rightBomb})
+        if (!bomb->enabled && bomb->fuse <= 0.0f) end->byFuse = true;
+}
+
+double quantile(std::vector<double> values, double q)
+{
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5)];
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -103,31 +172,33 @@ int main(int argc, char** argv)
     setGameClock([&millis] { return millis; });
     setCueSink([](const char*) {});
     setSparkSource(nullptr);
-    thisGame.players = 0;
-    thisGame.leftDifficulty = thisGame.rightDifficulty = settings.difficulty;
+    thisGame.players = settings.idleLeft ? 1 : 0;
+    thisGame.leftDifficulty = settings.leftLevel;
+    thisGame.rightDifficulty = settings.rightLevel;
     createWorld();
 
-    // The first round again from the fixed seed.
+    // The first round again from the fixed seed: maze, items, the corners' toss and the routes.
     gameSrand(settings.seed);
     srand48(settings.seed);
+    seedCornerToss(settings.seed);
+    seedComputerChoices(~static_cast<std::uint64_t>(settings.seed));
     BuildMaze(world().maze);
     ReplaceObjects(world().maze);
-    for (Bomb* bomb : {leftBomb, rightBomb}) {
-        resetAI(bomb);
-        bomb->path = BombAISearch(world().maze, bomb);
-    }
+    startMatch();
 
     const char* cornerName[] = {"(0,0)", "(15,15)"};
-    int leftWins = 0, rightWins = 0, neither = 0, unfinished = 0;
+    int leftWins = 0, rightWins = 0, neither = 0, drawn = 0, unfinished = 0;
+    int fuseRounds = 0, fuseNoWinner = 0;
     int winsFromCorner[2] = {0, 0};
     long routeSum[2] = {0, 0};
     int routeCount[2] = {0, 0};
     long playerRouteSum[2] = {0, 0};  // left, right
     int shorterWon = 0, routesDiffered = 0;
+    std::vector<double> idleSeconds;  // with an idle left player: the rounds the computer won
     const int roundLimitMillis = 10 * 60 * 1000;
 
     if (!settings.quiet)
-        std::printf("round  winner  left from  route  right from  route  seconds\n");
+        std::printf("round  winner      ended  left from  route  right from  route  seconds\n");
     for (int round = 1; round <= settings.rounds; ++round) {
         const Round r = roundStart();
         routeSum[r.leftCorner] += r.leftRoute;
@@ -139,17 +210,26 @@ int main(int argc, char** argv)
 
         const int startMillis = millis;
         const int leftBefore = world().lScore, rightBefore = world().rScore;
+        RoundEnd end;
+        int endMillis = millis;
         bool done = false;
         while (!done && millis - startMillis < roundLimitMillis) {
             const int from = millis;
             millis += settings.step;
             const float heightBefore = world().currentWallHeight;
             const unsigned char resetBefore = world().inReset;
+            const bool endedBefore = end.ended;
             playInterval(from, millis);
+            noteRoundEnd(&end, resetBefore);
+            if (end.ended && !endedBefore) endMillis = millis;
             stepViews(millis);
             done = resetBefore && heightBefore < 0.0f && world().currentWallHeight >= 0.0f;
+            if (round == settings.traceRound && (millis - startMillis) % 250 < settings.step)
+                traceBombs(millis - startMillis);
         }
+        const double seconds = (endMillis - startMillis) / 1000.0;
         const char* winner = "neither";
+        const bool won = done && (world().lScore > leftBefore || world().rScore > rightBefore);
         if (!done) {
             winner = "unfinished";
             ++unfinished;
@@ -161,8 +241,16 @@ int main(int argc, char** argv)
             winner = "right";
             ++rightWins;
             ++winsFromCorner[r.rightCorner];
+            if (settings.idleLeft) idleSeconds.push_back(seconds);
+        } else if (end.drawn) {
+            winner = "draw";
+            ++drawn;
         } else {
             ++neither;
+        }
+        if (done && end.byFuse) {
+            ++fuseRounds;
+            if (!won) ++fuseNoWinner;
         }
         if (done && r.leftRoute != r.rightRoute) {
             ++routesDiffered;
@@ -171,9 +259,10 @@ int main(int argc, char** argv)
                 ++shorterWon;
         }
         if (!settings.quiet)
-            std::printf("%5d  %-7s  %-9s  %5d  %-10s  %5d  %7.1f\n", round, winner,
+            std::printf("%5d  %-10s  %-5s  %-9s  %5d  %-10s  %5d  %7.1f\n", round, winner,
+                        !done ? "-" : end.byFuse ? "fuse" : end.drawn ? "draw" : "blast",
                         cornerName[r.leftCorner], r.leftRoute, cornerName[r.rightCorner],
-                        r.rightRoute, (millis - startMillis) / 1000.0);
+                        r.rightRoute, done ? seconds : (millis - startMillis) / 1000.0);
         if (!done) {
             std::printf("no bomb won: the left bomb stands at (%.1f, %.1f), the right at (%.1f, %.1f), "
                         "%.1f apart\n",
@@ -202,13 +291,16 @@ int main(int argc, char** argv)
         }
     }
 
-    const int played = leftWins + rightWins + neither;
-    std::printf("\nseed %u, %s, %d ms of game clock per tick, %d rounds played%s\n", settings.seed,
-                settings.difficulty == 2 ? "HARD" : "EASY", settings.step, played,
+    const int played = leftWins + rightWins + neither + drawn;
+    std::printf("\nseed %u, left %s%s, right %s, %d ms of game clock per tick, %d rounds played%s\n",
+                settings.seed, settings.idleLeft ? "idle player" : "computer ",
+                settings.idleLeft ? "" : levelNames[settings.leftLevel],
+                levelNames[settings.rightLevel], settings.step, played,
                 unfinished ? " (the last one unfinished)" : "");
-    std::printf("score: left %d, right %d, neither %d (left won %.0f%% of the rounds won)\n",
-                leftWins, rightWins, neither,
+    std::printf("score: left %d, right %d, neither %d, drawn %d (left won %.0f%% of the rounds won)\n",
+                leftWins, rightWins, neither, drawn,
                 leftWins + rightWins ? 100.0 * leftWins / (leftWins + rightWins) : 0.0);
+    std::printf("rounds a fuse decided %d, with no winner %d\n", fuseRounds, fuseNoWinner);
     std::printf("wins by the corner the winner started in: (0,0) %d, (15,15) %d\n",
                 winsFromCorner[0], winsFromCorner[1]);
     for (int corner = 0; corner < 2; ++corner)
@@ -221,5 +313,8 @@ int main(int argc, char** argv)
                 static_cast<double>(playerRouteSum[1]) / rounds);
     std::printf("the shorter route won %d of the %d finished rounds whose routes differed\n",
                 shorterWon, routesDiffered);
+    if (settings.idleLeft)
+        std::printf("time to the idle player's detonator: median %.1f s, p10 %.1f s, p90 %.1f s\n",
+                    quantile(idleSeconds, 0.5), quantile(idleSeconds, 0.1), quantile(idleSeconds, 0.9));
     return unfinished ? 1 : 0;
 }

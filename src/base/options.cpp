@@ -57,7 +57,7 @@ const ValueOption valueOptions[] = {
      "the number of players must be 0, 1 or 2"},
     {"--difficulty", "-d", false,
      [](Game& g, const char* v) {
-         g.leftDifficulty = g.rightDifficulty = strcasecmp(v, "HARD") == 0 ? 2 : 0;
+         g.leftDifficulty = g.rightDifficulty = strcasecmp(v, "HARD") == 0 ? HARD : EASY;
          return true;
      },
      ""},

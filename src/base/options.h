@@ -49,6 +49,11 @@ enum class NetRole : unsigned char { None, Host, Join };
 constexpr int DEFAULT_NET_PORT = 29480;
 constexpr int JOIN_HOST_SIZE = 256;
 
+// The computer opponent's levels. The command line knows only HARD; any other word means EASY.
+constexpr int EASY = 0;
+constexpr int MEDIUM = 1;
+constexpr int HARD = 2;
+
 struct Game {
     Color leftColor = CARDINAL;
     Color rightColor = AZURE;
@@ -59,8 +64,8 @@ struct Game {
     int scissors = 1;
     int cannons = 0;
     int detailLevel = 1;
-    int leftDifficulty = 2;
-    int rightDifficulty = 2;
+    int leftDifficulty = HARD;
+    int rightDifficulty = HARD;
     int volume = 100;  // of the sound cues, in percent
     char floorFile[FLOOR_FILE_SIZE] = {};
     // The command line chose the game (players, a colour, difficulty, matches or scissors):

@@ -102,3 +102,17 @@ void restoreGameRandom(const GameRandomState& saved)
     generator.rear = saved.rear;
     generator.calls = saved.calls;
 }
+
+// SplitMix64: every seed, neighbouring ones included, starts a well-mixed sequence.
+std::uint64_t SideRandom::next()
+{
+    std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+double SideRandom::fraction()
+{
+    return static_cast<double>(next() >> 11) * (1.0 / 9007199254740992.0);
+}

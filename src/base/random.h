@@ -1,6 +1,7 @@
 // random: the game's shared random sequence (maze generation, item layout and explosion
-// particles). It yields exactly the C library's rand() sequence for the same seed, without the
-// library's lock, and counts its draws so tests can check how many each step takes.
+// particles), and a small side generator for choices kept out of it. The shared sequence yields
+// exactly the C library's rand() sequence for the same seed, without the library's lock, and
+// counts its draws so tests can check how many each step takes.
 #pragma once
 
 #include <cstdint>
@@ -27,3 +28,18 @@ struct GameRandomState {
 };
 GameRandomState saveGameRandom();
 void restoreGameRandom(const GameRandomState& saved);
+
+// A small generator apart from the shared sequence, for choices that must leave the mazes and
+// item layouts of a seed as they are: the first round's corners and the computer's wrong turns.
+// Each user keeps its own, so one's draws never shift another's.
+class SideRandom {
+public:
+    explicit SideRandom(std::uint64_t seed = 0) : state_(seed) {}
+    void seed(std::uint64_t seed) { state_ = seed; }
+    std::uint64_t next();
+    // A fraction in [0, 1).
+    double fraction();
+
+private:
+    std::uint64_t state_;
+};

@@ -37,6 +37,10 @@ struct Bomb {
     PathNode* path = nullptr;      // the computer opponent's route (ai.h)
     PathNode* waypoint = nullptr;
     unsigned char fetchingMatch = 0;  // the computer opponent has set out for a match (ai.h)
+    unsigned char keepingAway = 0;    // ... or keeps out of reach of the other's burning fuse
+    int hesitateUntil = 0;            // game clock (ms) until which it stands at a junction
+    int touchingSince = -1;           // game clock (ms) since it has touched the other bomb, or -1
+    int giveWayUntil = 0;             // game clock (ms) until which it gives way to the other
     unsigned char burning = 0;
     unsigned char enabled = 1;
     unsigned char visible = 1;

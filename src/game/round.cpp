@@ -14,16 +14,40 @@
 #include "game/ai.h"
 #include "game/bomb.h"
 #include "base/clock.h"
+#include "game/detonator.h"
 #include "game/explosion.h"
 #include "game/maze.h"
 #include "game/objectowner.h"
 #include "base/options.h"
+#include "base/random.h"
 
 World& world()
 {
     static World theWorld;
     return theWorld;
 }
+
+namespace {
+
+SideRandom cornerToss;
+int drawnAt = 0;  // game clock (ms) when the round was found to be a draw
+
+void setHome(Bomb* bomb, const Home& home)
+{
+    bomb->homeX = home.x;
+    bomb->homeZ = home.z;
+    bomb->homeHeading = home.heading;
+}
+
+// The first round of a match: the corners by a coin toss, both bombs at home.
+void tossForFirstCorners()
+{
+    const bool leftNear = tossCorners();
+    setHome(leftBomb, leftNear ? NEAR_HOME : FAR_HOME);
+    setHome(rightBomb, leftNear ? FAR_HOME : NEAR_HOME);
+}
+
+}  // namespace
 
 void blastEndsRound(Bomb* bomb, bool sweep)
 {
@@ -111,6 +135,49 @@ int cameraResetCount(int player)
     return world().cameraResets[player == RIGHT_PLAYER ? 1 : 0];
 }
 
+void seedCornerToss(std::uint64_t seed)
+{
+    cornerToss.seed(seed);
+}
+
+bool tossCorners()
+{
+    return (cornerToss.next() >> 63) != 0;
+}
+
+bool nothingCanEndRound(const Maze* inMaze, const Bomb* left, const Bomb* right)
+{
+    if (!left->enabled || !right->enabled) return false;
+    for (const Bomb* bomb : {left, right}) {
+        if (bomb->burning || bomb->fuse <= 0.0f) return false;
+        for (const Object* held : {bomb->leftHand, bomb->rightHand})
+            if (held && held->type == MATCH) return false;
+    }
+    for (const Object* o = inMaze->head; o; o = o->next) {
+        if (o->type == MATCH || o->type == EXPLOSION) return false;
+        if (o->type == DETONATOR) {
+            const Color& color = static_cast<const Detonator*>(o)->color;
+            if (!sameColor(color, left->color) || !sameColor(color, right->color)) return false;
+        }
+    }
+    return true;
+}
+
+void endRoundIfNothingCanEndIt()
+{
+    if (world().inReset) return;
+    if (!world().roundDrawn) {
+        if (!nothingCanEndRound(world().maze, leftBomb, rightBomb)) return;
+        world().roundDrawn = 1;
+        drawnAt = gameClock();
+        return;
+    }
+    if (gameClock() - drawnAt < DRAW_NOTICE_MILLIS) return;
+    world().inReset = 1;
+    rebuildWorld();
+    RemoveObjects(world().maze);
+}
+
 void createWorld()
 {
     keepDriverBuffers();
@@ -123,10 +190,16 @@ void createWorld()
     rightBomb = initBomb(1.8f, thisGame.rightColor.data(), 60, 60.0f, NEAR_HOME.x, NEAR_HOME.z,
                          NEAR_HOME.heading, 17.6f, 360.0f, thisGame.players < 2 ? 1 : 0,
                          thisGame.rightDifficulty);
-    planRoute(rightBomb);
     leftBomb = initBomb(1.8f, thisGame.leftColor.data(), 60, 60.0f, FAR_HOME.x, FAR_HOME.z,
                         FAR_HOME.heading, 17.6f, 360.0f, thisGame.players == 0 ? 1 : 0,
                         thisGame.leftDifficulty);
+    const auto now = static_cast<std::uint64_t>(std::time(nullptr));
+    seedCornerToss(now);
+    seedComputerChoices(~now);
+    tossForFirstCorners();
+    homeBomb(rightBomb);
+    homeBomb(leftBomb);
+    planRoute(rightBomb);
     planRoute(leftBomb);
 }
 
@@ -135,7 +208,9 @@ void startMatch()
     world().lScore = 0;
     world().rScore = 0;
     world().inReset = 0;
-    world().currentWallHeight = WALL_HEIGHT;
+    world().roundDrawn = 0;
+    world().currentWallHeight = 8.0f;
+    tossForFirstCorners();
     struct Seat {
         Bomb* bomb;
         const Color& color;
@@ -166,8 +241,9 @@ void changeRound()
     if (world().inReset) {
         world().inReset = 0;
         ReplaceObjects(world().maze);
-        if (leftBomb->enabled) world().lScore++;
-        if (rightBomb->enabled) world().rScore++;
+        // A draw scores for nobody.
+        if (leftBomb->enabled && !world().roundDrawn) world().lScore++;
+        if (rightBomb->enabled && !world().roundDrawn) world().rScore++;
         swapHomes(leftBomb, rightBomb);
         homeBomb(rightBomb);
         homeBomb(leftBomb);
@@ -175,6 +251,7 @@ void changeRound()
         world().rCameraReset = 1;
         releaseFreedMemory();
     }
+    world().roundDrawn = 0;
     for (Bomb* bomb : {leftBomb, rightBomb}) {
         if (bomb->robot == 1) {
             resetAI(bomb);

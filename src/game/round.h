@@ -39,6 +39,7 @@ struct World {
     unsigned char rCameraReset = 1;  // at its next step
     int layoutCount = 0;             // layouts set up so far: each new maze and match counts one
     int cameraResets[2] = {0, 0};    // the resets each camera (by Player) has taken so far
+    unsigned char roundDrawn = 0;    // nothing can end the round: a draw, shown by a notice
 };
 
 // The one world, created by createWorld and kept for the whole run.
@@ -62,6 +63,29 @@ void standWallsUp();
 
 // Starts the round change: the walls jump to -8 and will sink once the maze is empty.
 void rebuildWorld();
+
+// A round nothing can end any more is a draw: no match in the maze or in a hand, no fuse burning
+// (or burnt out), and no detonator lying in the maze that a bomb of another colour could touch
+// to blow up the other bomb. (A carried detonator only blows up its own carrier: setting it off
+// would be giving the round away, so it does not count.) False once a bomb has blown up.
+bool nothingCanEndRound(const Maze* maze, const Bomb* left, const Bomb* right);
+
+// world().roundDrawn is set from the moment a round is found to be a draw until the next round
+// is set up; both views show a notice meanwhile.
+constexpr const char* DRAW_NOTICE = "Nobody can win this round";
+// How long the notice shows before the walls sink.
+constexpr int DRAW_NOTICE_MILLIS = 2000;
+
+// Called each tick in play (not during a round change): finds a round nothing can end and calls
+// it a draw, then, once the notice has shown for its time, sweeps the items away and starts the
+// round change, in which nobody scores.
+void endRoundIfNothingCanEndIt();
+
+// The first round's corners are a coin toss, from a generator of the round's own (the game's
+// shared sequence keeps the mazes and item layouts). createWorld seeds it from the time.
+void seedCornerToss(std::uint64_t seed);
+// One toss: true puts the left bomb in corner room (0, 0) and the right in the far one.
+bool tossCorners();
 
 // Blocks up to this size are taken from the heap, and free memory at its top is kept up to
 // twice this, so that buffers freed while drawing are reused without new pages.

@@ -45,6 +45,7 @@ void gameTick(float dt)
     // is in either player's view.
     followBombs();
     burnFuses(dt);
+    endRoundIfNothingCanEndIt();
 }
 
 void playInterval(int from, int now)

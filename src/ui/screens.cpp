@@ -27,6 +27,9 @@ const char* const modeNames[] = {"Two players", "Against the computer", "Compute
                                  "Host a game", "Join a game"};
 constexpr int MODE_COUNT = static_cast<int>(std::size(modeNames));
 constexpr int GOAL_COUNT = static_cast<int>(std::size(MATCH_GOALS));
+// The computer's levels in the order offered, EASY to HARD.
+const char* const difficultyNames[] = {"Computer: Easy", "Computer: Medium", "Computer: Hard"};
+constexpr int DIFFICULTY_COUNT = static_cast<int>(std::size(difficultyNames));
 
 int wrap(int value, int count)
 {
@@ -43,7 +46,8 @@ void chooseFromSettings()
     choices.color[RIGHT_PLAYER] = std::max(colorIndexOf(thisGame.rightColor), 0);
     if (choices.color[RIGHT_PLAYER] == choices.color[LEFT_PLAYER])
         choices.color[RIGHT_PLAYER] = wrap(choices.color[LEFT_PLAYER] + 1, COLOR_COUNT);
-    choices.difficulty = thisGame.rightDifficulty == 2 ? 2 : 0;
+    const int level = thisGame.rightDifficulty;
+    choices.difficulty = level == MEDIUM || level == HARD ? level : EASY;
     choices.goal = goal;
 }
 
@@ -81,7 +85,7 @@ void change(int player, int by)
         break;
     }
     case ROW_DIFFICULTY:
-        choices.difficulty = choices.difficulty == 2 ? 0 : 2;
+        choices.difficulty = wrap(choices.difficulty + by, DIFFICULTY_COUNT);
         break;
     case ROW_GOAL: {
         const int at = static_cast<int>(std::find(std::begin(MATCH_GOALS), std::end(MATCH_GOALS),
@@ -345,7 +349,7 @@ std::string titleRowText(int row, int player)
     case ROW_MODE: return std::string("Play: ") + modeNames[static_cast<int>(choices.mode)];
     case ROW_ADDRESS: return "Address: " + choices.address;
     case ROW_COLOR: return "Your colour: " + colorName(choices.color[player]);
-    case ROW_DIFFICULTY: return choices.difficulty == 2 ? "Computer: Hard" : "Computer: Easy";
+    case ROW_DIFFICULTY: return difficultyNames[wrap(choices.difficulty, DIFFICULTY_COUNT)];
     case ROW_GOAL:
         return choices.goal > 0 ? "First to: " + std::to_string(choices.goal) + " points"
                                 : "First to: Endless";

@@ -1,5 +1,6 @@
 // The screens' drawing: the title screen over the first round's maze turning slowly, seen from
-// above its corner, and the words laid over the game while it is paused or a winner is shown.
+// above its corner, and the words laid over the game while it is paused, a winner is shown or a
+// round nobody can win is drawn.
 #include <GL/glut.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include "draw/glutil.h"
 #include "input/input.h"
 #include "base/options.h"
+#include "game/round.h"
 #include "ui/screens.h"
 #include "draw/view.h"
 #include "ui/help.h"
@@ -159,12 +161,23 @@ bool drawTitle(View& view)
     return true;
 }
 
+// A round that nobody can win any more: a line across the view until the next round is set up.
+void drawDrawNotice()
+{
+    FlatDrawing flat;
+    const GLint* vp = flat.viewport;
+    const float middle = std::floor(static_cast<float>(vp[3]) * 0.5f);
+    box(0.0f, middle - 22.0f, static_cast<float>(vp[2]), middle + 22.0f, backdrop);
+    centred(GLUT_BITMAP_HELVETICA_18, vp, middle - 6.0f, DRAW_NOTICE, chosenText);
+}
+
 // Over the game's picture: the player's help while the help key is held, then "Paused" and how
-// to go on, or the winner.
+// to go on, or the winner; in play, the notice of a round nobody can win.
 void drawOverGame(View& view)
 {
     drawHelp(playerOf(view));
     const Screen now = screen();
+    if (now == Screen::Play && world().roundDrawn) drawDrawNotice();
     if (now != Screen::Paused && now != Screen::Winner) return;
     FlatDrawing flat;
     const GLint* vp = flat.viewport;

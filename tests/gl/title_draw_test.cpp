@@ -4,6 +4,7 @@
 #include <GL/glut.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "game/bomb.h"
@@ -59,6 +60,18 @@ struct ScreenDrawing : KeyboardWorld {
         leftDraw();
         return frame;
     }
+    // Seeds the coin toss of the next match so that it leaves the bombs in the corners they have
+    // (the left one in the far corner), so that the game's frame can be compared across it.
+    static void tossKeepsCorners()
+    {
+        for (std::uint64_t seed = 1;; ++seed) {
+            seedCornerToss(seed);
+            if (!tossCorners()) {
+                seedCornerToss(seed);
+                return;
+            }
+        }
+    }
     // Pixels of the screens' warm yellow words.
     static int wordPixels(const std::vector<unsigned char>& rgb) { return countPixels(rgb, 255, 230, 77, 12); }
 };
@@ -71,6 +84,7 @@ TEST_F(ScreenDrawing, TitleAndPauseLeaveTheGamesFrameAsItWas)
     EXPECT_EQ(leftFrame(), game) << "in play the screens add nothing";
 
     startScreens(true);
+    tossKeepsCorners();
     const std::vector<unsigned char> title = leftFrame();
     EXPECT_GT(wordPixels(title), 200) << "the title's words";
     int differing = 0;
@@ -88,6 +102,23 @@ TEST_F(ScreenDrawing, TitleAndPauseLeaveTheGamesFrameAsItWas)
     EXPECT_EQ(wordPixels(game), 0);
     pressInput(Device::Key, 'p');
     EXPECT_EQ(leftFrame(), game) << "the pause's words left drawing state behind";
+}
+
+// A round nobody can win any more: its notice over the game in both views while the flag is set,
+// and the game's frame exactly as before once it is cleared.
+TEST_F(ScreenDrawing, ADrawnRoundsNoticeShowsInBothViews)
+{
+    const std::vector<unsigned char> game = leftFrame();
+    installScreenDrawing();
+    startScreens(false);
+    world().roundDrawn = 1;
+    EXPECT_GT(wordPixels(leftFrame()), 40) << "the notice in the left view";
+    world().rCameraReset = 1;
+    rightDraw();
+    rightDraw();
+    EXPECT_GT(wordPixels(frame), 40) << "the notice in the right view";
+    world().roundDrawn = 0;
+    EXPECT_EQ(leftFrame(), game) << "the notice left drawing state behind";
 }
 
 }  // namespace

@@ -520,6 +520,108 @@ TEST_F(RouteSearchDeathTest, WithoutAGoalTheGameEnds)
 }
 
 // ---------------------------------------------------------------------------------------------
+// Route search towards targets off a room's centre
+
+// A route's rooms with every step back out of a side trip taken out again, as the hard walker
+// keeps its route: what is left of a medium route must be the direct one.
+std::vector<Step> withoutSideTrips(const std::vector<Step>& route)
+{
+    std::vector<Step> kept;
+    for (const Step& s : route) {
+        if (kept.size() >= 2 && kept[kept.size() - 2].x == s.x && kept[kept.size() - 2].y == s.y)
+            kept.pop_back();
+        else
+            kept.push_back(s);
+    }
+    return kept;
+}
+
+// A waiting bomb stands some 6.3 to 6.6 from its room's centre, an item at the centre; the walk
+// must stop in the target's room wherever in it the target lies, and the route must be whole:
+// every room next to the one before it through an open passage, ending in the target's room.
+TEST_F(RouteSearch, TowardsTargetsOffTheRoomCentreRoutesAreWholeAndEndInTheTargetsRoom)
+{
+    const struct {
+        const char* name;
+        float dx, dz;  // the target's place from its room's centre
+    } targets[] = {
+        {"at the centre, as items lie", 0.0f, 0.0f},
+        {"6.24 off along x: within half a room", 6.24f, 0.0f},
+        {"6.27 off, as a waiting bomb stands", 4.44f, -4.43f},
+        {"6.55 off, as a waiting bomb stands", -4.63f, 4.63f},
+        {"near the room's low corner, 8.6 off", -6.1f, -6.1f},
+        {"near the room's high corner, 8.6 off", 6.1f, 6.1f},
+    };
+    int mediumTripsSeen = 0;
+    for (unsigned seed : {3u, 29u, 77u, 1234u}) {
+        TestMaze maze(16, 16);
+        gameSrand(seed);
+        BuildMaze(&maze);
+        std::mt19937 pick(seed);
+        for (int trial = 0; trial < 12; ++trial) {
+            const int sx = static_cast<int>(pick() % 16), sy = static_cast<int>(pick() % 16);
+            const int gx = static_cast<int>(pick() % 16), gy = static_cast<int>(pick() % 16);
+            const std::vector<Step> direct = treePath(maze, sx, sy, gx, gy);
+            for (const auto& t : targets) {
+                for (int level : {EASY, MEDIUM, HARD}) {
+                    SCOPED_TRACE(::testing::Message()
+                                 << t.name << ", level " << level << ", maze seed " << seed << ", from ("
+                                 << sx << "," << sy << ") to (" << gx << "," << gy << ")");
+                    RemoveObjects(&maze);
+                    placeDetonator(maze, centre(gx) + t.dx, centre(gy) + t.dz);
+                    Bomb bomb = robotAt(centre(sx), centre(sy), level);
+                    const Route route(BombAISearch(&maze, &bomb));
+                    const std::vector<Step> steps = route.steps();
+                    ASSERT_GE(steps.size(), 2u);
+                    EXPECT_EQ(steps.front().x, sx);
+                    EXPECT_EQ(steps.front().y, sy);
+                    const Step& last = steps.back();
+                    const Step& walkEnd = steps[steps.size() - 2];
+                    EXPECT_EQ(last.x, gx);
+                    EXPECT_EQ(last.y, gy);
+                    EXPECT_TRUE(walkEnd.x == gx && walkEnd.y == gy) << "the walk ends in the target's room";
+                    for (size_t i = 1; i + 1 < steps.size(); ++i)
+                        ASSERT_TRUE(passageOpen(maze, steps[i - 1], steps[i]))
+                            << "step " << i << " from " << steps[i - 1] << " to " << steps[i];
+                    std::vector<Step> walked(steps.begin(), steps.end() - 1);
+                    if (level == HARD) {
+                        EXPECT_EQ(walked.size(), direct.size());
+                    }
+                    if (level == MEDIUM) {
+                        const std::vector<Step> kept = withoutSideTrips(walked);
+                        ASSERT_EQ(kept.size(), direct.size()) << "medium: the direct route and side trips";
+                        for (size_t i = 0; i < kept.size(); ++i) {
+                            EXPECT_EQ(kept[i].x, direct[i].x);
+                            EXPECT_EQ(kept[i].y, direct[i].y);
+                        }
+                        mediumTripsSeen += walked.size() > direct.size();
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(mediumTripsSeen, 0) << "the medium level turns wrong now and then";
+}
+
+// The medium level's wrong turns come from the computer's own generator: the same seed gives the
+// same route, and the game's shared sequence is not drawn from.
+TEST_F(RouteSearch, MediumWrongTurnsComeFromTheComputersOwnSequence)
+{
+    TestMaze maze(16, 16);
+    gameSrand(8);
+    BuildMaze(&maze);
+    placeDetonator(maze, centre(12), centre(13));
+    Bomb bomb = robotAt(centre(0), centre(0), MEDIUM);
+    seedComputerChoices(99);
+    const long draws = gameRandCalls();
+    const Route first(BombAISearch(&maze, &bomb));
+    EXPECT_EQ(gameRandCalls(), draws);
+    seedComputerChoices(99);
+    const Route again(BombAISearch(&maze, &bomb));
+    EXPECT_EQ(first.steps(), again.steps());
+}
+
+// ---------------------------------------------------------------------------------------------
 // Route following
 
 float expectedHeading(float fromX, float fromZ, float toX, float toZ)

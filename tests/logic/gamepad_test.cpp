@@ -208,7 +208,7 @@ TEST_F(Gamepads, ChooseOnTheTitleScreenAndPause)
     press(left, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);   // the computer against itself
     press(left, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     press(left, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-    press(left, SDL_CONTROLLER_BUTTON_DPAD_LEFT);    // easy
+    press(left, SDL_CONTROLLER_BUTTON_DPAD_LEFT);    // hard -> medium
     EXPECT_EQ(titleRow(RIGHT_PLAYER), ROW_COLOR);
     EXPECT_EQ(titleRow(LEFT_PLAYER), ROW_DIFFICULTY);
     EXPECT_EQ(leftBomb->motion | rightBomb->motion, 0) << "the title's inputs never steer";
@@ -222,7 +222,7 @@ TEST_F(Gamepads, ChooseOnTheTitleScreenAndPause)
     EXPECT_EQ(thisGame.leftColor, CARDINAL);
     EXPECT_EQ(thisGame.rightColor, LIME);
     EXPECT_EQ(rightBomb->color, LIME);
-    EXPECT_EQ(thisGame.leftDifficulty, 0);
+    EXPECT_EQ(thisGame.leftDifficulty, MEDIUM);
     EXPECT_EQ(leftBomb->robot + rightBomb->robot, 2);
 
     // Start pauses the game for both players, and either pad's Start goes on.

@@ -77,6 +77,10 @@ const SettingsCase settingsCases[] = {
     {"any word but HARD means easy", {"--difficulty", "tricky"}, [](const Game& g) {
          EXPECT_EQ(g.leftDifficulty, 0);
      }},
+    {"MEDIUM is the title screen's alone: easy here", {"-d", "MEDIUM"}, [](const Game& g) {
+         EXPECT_EQ(g.leftDifficulty, EASY);
+         EXPECT_EQ(g.rightDifficulty, EASY);
+     }},
     {"hard in any case stays hard", {"-D", "hard"}, [](const Game& g) {
          EXPECT_EQ(g.leftDifficulty, 2);
          EXPECT_EQ(g.rightDifficulty, 2);

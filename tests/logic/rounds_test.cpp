@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "game/ai.h"
 #include "game/bomb.h"
 #include "game/detonator.h"
+#include "game/explosion.h"
 #include "game/match.h"
 #include "game/maze.h"
 #include "game/object.h"
@@ -47,6 +49,14 @@ protected:
         thisGame.scissors = 1;
         clock.now = 0;  // a new bomb counts its first step from the clock's start
         createWorld();
+        // The first corners are a coin toss; these tests start from fixed ones: the right bomb
+        // in room (0, 0), the left in the far corner.
+        rightBomb->homeX = rightBomb->homeZ = 6.25f;
+        rightBomb->homeHeading = 0.0f;
+        leftBomb->homeX = leftBomb->homeZ = 193.75f;
+        leftBomb->homeHeading = 180.0f;
+        homeBomb(rightBomb);
+        homeBomb(leftBomb);
         // Replace the time-seeded first maze by a known one, planned again the way a round does.
         gameSrand(seed);
         BuildMaze(world().maze);
@@ -74,6 +84,7 @@ protected:
             world().maze = nullptr;
         }
         world().inReset = 0;
+        world().roundDrawn = 0;
         world().currentWallHeight = 8.0f;
         world().lScore = 0;
         world().rScore = 0;
@@ -105,6 +116,10 @@ protected:
         for (const Object* o = world().maze->head; o; o = o->next) n += o->type == type;
         return n;
     }
+
+    // With the items swept away nothing could end the round, and it would be called a draw; a
+    // match in the right bomb's hand keeps it going.
+    static void keepRoundGoing() { setObject(rightBomb, CreateMatch(), 2); }
 
     // One tick of `dt` ms; the clock moves with it only when the bombs should move.
     void tick(float dt, bool moveClock)
@@ -214,25 +229,27 @@ TEST_F(TickFollowing, AComputerBombReachesTheOtherDetonatorWithoutEnteringAWall)
 
 class BothDetonatorsCarried : public RoundTest {
 protected:
-    // Each bomb picks up its own detonator, wherever it lies, and has walked its route to the end.
+    // The bomb picks up its own detonator, wherever it lies: the other player's goal is gone.
+    static void carryOwnDetonator(Bomb* bomb)
+    {
+        for (Object* o = world().maze->head; o; o = o->next) {
+            if (o->type == DETONATOR && sameColor(static_cast<Detonator*>(o)->color, bomb->color)) {
+                unlinkList(world().maze, o);
+                setObject(bomb, o, 1);
+                break;
+            }
+        }
+        ASSERT_NE(bomb->leftHand, nullptr);
+        ASSERT_EQ(FindGoal(world().maze, otherBomb(bomb)), nullptr);
+    }
+
+    // Each bomb picks up its own detonator and has walked its route to the end.
     void carryOwnDetonators()
     {
         for (Bomb* bomb : {leftBomb, rightBomb}) {
-            for (Object* o = world().maze->head; o; o = o->next) {
-                if (o->type == DETONATOR &&
-                    static_cast<Detonator*>(o)->color[0] == bomb->color[0] &&
-                    static_cast<Detonator*>(o)->color[1] == bomb->color[1] &&
-                    static_cast<Detonator*>(o)->color[2] == bomb->color[2]) {
-                    unlinkList(world().maze, o);
-                    setObject(bomb, o, 1);
-                    break;
-                }
-            }
-            ASSERT_NE(bomb->leftHand, nullptr);
+            carryOwnDetonator(bomb);
             resetAI(bomb);
         }
-        ASSERT_EQ(FindGoal(world().maze, leftBomb), nullptr);
-        ASSERT_EQ(FindGoal(world().maze, rightBomb), nullptr);
     }
 
     static Object* lyingMatch()
@@ -242,11 +259,12 @@ protected:
         return nullptr;
     }
 
-    // One tick of the game and a frame's view steps: both bombs in view, so a lit fuse burns.
+    // One tick of the game and a frame's view steps: both bombs in view, so a lit fuse burns,
+    // and a running explosion grows at its pace and ends at full size.
     void tickInView()
     {
         tick(16.0f, true);
-        stepViews(gameClock());
+        stepViews(clock.now);
     }
 };
 
@@ -286,36 +304,108 @@ TEST_F(BothDetonatorsCarried, TwoComputerBombsFetchTheMatchAndTheRoundEndsByTheF
     }
 }
 
-// The computer sets out for the match only when nothing else can end the round: while another
-// player can still act, a fuse burns, or the other bomb still walks its route, it stands still
-// as before.
-TEST_F(BothDetonatorsCarried, AComputerBombStandsStillWhileAnythingElseCanEndTheRound)
+// Against a person who has picked up their own detonator (the computer's goal), the computer
+// plays on: it fetches the match, brings it into the person's bomb and keeps out of reach of the
+// explosion, at every level.
+TEST_F(BothDetonatorsCarried, AComputerWhoseGoalIsGoneFetchesTheMatchAndLightsThePerson)
 {
-    const struct {
-        const char* name;
-        int players;
-        bool fuseBurns;
-        bool otherStillOnItsRoute;
-    } cases[] = {
-        {"the left bomb is a player's", 1, false, false},
-        {"the left bomb's fuse burns", 0, true, false},
-        {"the left bomb still walks its route", 0, false, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        startWorld(c.players, 2, 5);
-        PathNode* route = c.otherStillOnItsRoute ? BombAISearch(world().maze, leftBomb) : nullptr;
-        carryOwnDetonators();
-        leftBomb->path = route;
-        if (c.fuseBurns) leftBomb->burning = 1;
-        for (int i = 0; i < 200 && !world().inReset; ++i) {
-            tick(16.0f, true);
-            EXPECT_EQ(rightBomb->motion, 0);
-            EXPECT_EQ(rightBomb->path, nullptr);
-            EXPECT_EQ(rightBomb->fetchingMatch, 0);
+    for (int level : {EASY, MEDIUM, HARD}) {
+        for (unsigned seed : {5u, 17u, 4242u}) {
+            SCOPED_TRACE(::testing::Message() << "level " << level << ", maze seed " << seed);
+            startWorld(1, level, seed);  // the left bomb is the person's; they never move
+            carryOwnDetonator(leftBomb);
+            ASSERT_NE(lyingMatch(), nullptr);
+            const long bound = (2 * 512 * 750 + 60000 + 3000) / 16;
+            bool lit = false;
+            long ticks = 0;
+            while (!world().inReset && ticks < bound) {
+                tickInView();
+                lit = lit || leftBomb->burning;
+                ++ticks;
+            }
+            EXPECT_TRUE(lit) << "the computer lit the person's fuse";
+            EXPECT_TRUE(world().inReset) << "no round end after " << ticks * 16 / 1000 << " s";
+            EXPECT_EQ(leftBomb->enabled, 0);
+            // The explosion runs its course; the computer stays out of its reach.
+            for (int i = 0; i < 200 && !IsMazeEmpty(world().maze); ++i) tickInView();
+            EXPECT_EQ(rightBomb->enabled, 1) << "the computer stayed out of the explosion's reach";
+            TearDown();
         }
-        EXPECT_EQ(rightBomb->x, rightBomb->homeX);
-        EXPECT_EQ(rightBomb->z, rightBomb->homeZ);
+    }
+}
+
+// Having lit the other bomb's fuse, a computer bomb walks out of reach of the explosion and
+// waits there, whoever drives the other bomb; it does not stand beside it as it used to.
+TEST_F(BothDetonatorsCarried, AfterLightingTheOtherBombTheComputerWalksOutOfReach)
+{
+    for (bool otherIsComputer : {false, true}) {
+        for (unsigned seed : {5u, 17u, 4242u, 36u}) {
+            SCOPED_TRACE(::testing::Message() << (otherIsComputer ? "computer" : "person")
+                                              << " lit, maze seed " << seed);
+            startWorld(otherIsComputer ? 0 : 1, HARD, seed);
+            carryOwnDetonators();
+            // The right bomb holds the match and stands beside the left one, in its home room.
+            Object* match = lyingMatch();
+            ASSERT_NE(match, nullptr);
+            unlinkList(world().maze, match);
+            setObject(rightBomb, match, 2);
+            const float towardsMiddle = leftBomb->x < 100.0f ? 2.0f : -2.0f;
+            placeBomb(rightBomb, leftBomb->x + towardsMiddle, leftBomb->z);
+            tickInView();
+            ASSERT_EQ(leftBomb->burning, 1) << "lit at the first touch";
+
+            float apartAtBlast = 0.0f;
+            for (long i = 0; i < 70000 / 16 && !world().inReset; ++i) {
+                tickInView();
+                apartAtBlast = std::hypot(leftBomb->x - rightBomb->x, leftBomb->z - rightBomb->z);
+            }
+            ASSERT_TRUE(world().inReset) << "the fuse burnt out";
+            EXPECT_EQ(leftBomb->enabled, 0);
+            EXPECT_GT(apartAtBlast, EXPLOSION_FULL_RADIUS + 1.35f * rightBomb->radius)
+                << "out of the explosion's reach when it starts";
+            for (int i = 0; i < 200 && !IsMazeEmpty(world().maze); ++i) tickInView();
+            EXPECT_EQ(rightBomb->enabled, 1);
+            EXPECT_EQ(outsideFreeArea(world().maze, rightBomb), "");
+            TearDown();
+        }
+    }
+}
+
+// Two computer bombs exactly centred in a straight passage, walking towards each other's end:
+// pushed along the line between them they would stand for ever; each steps aside and they pass.
+TEST_F(BothDetonatorsCarried, HeadOnTwoComputerBombsStepAsideAndPass)
+{
+    for (int level : {HARD, EASY}) {
+        SCOPED_TRACE(::testing::Message() << "level " << level);
+        startWorld(0, level, 5);
+        // One passage along the first row, rooms (0, 0) to (7, 0); every other room closed.
+        RemoveObjects(world().maze);
+        std::fill(world().maze->rooms.begin(), world().maze->rooms.end(), Room{0});
+        int x = 0, y = 0;
+        for (int i = 0; i < 7; ++i) ASSERT_NE(OpenWall(world().maze, &x, &y, DIR_PLUS_X), -1);
+        // Each bomb's goal, the other's detonator, lies at the far end, behind the other bomb.
+        for (Bomb* bomb : {leftBomb, rightBomb}) {
+            Detonator* detonator = CreateDetonator(bomb->color.data());
+            detonator->x = bomb == leftBomb ? 6.25f : 93.75f;
+            detonator->z = 6.25f;
+            linkList(world().maze, detonator);
+        }
+        placeBomb(leftBomb, 18.75f, 6.25f);
+        placeBomb(rightBomb, 81.25f, 6.25f);
+        for (Bomb* bomb : {leftBomb, rightBomb}) {
+            resetAI(bomb);
+            bomb->path = BombAISearch(world().maze, bomb);
+        }
+        // They meet after some 1.6 s; passing takes well under the time after which a bomb held
+        // fast would give way.
+        bool passed = false;
+        for (int i = 0; i < 2900 / 16 && !world().inReset && !passed; ++i) {
+            tick(16.0f, true);
+            passed = leftBomb->x > rightBomb->x + 1.0f;
+        }
+        EXPECT_TRUE(passed || world().inReset) << "left at " << leftBomb->x << ", right at " << rightBomb->x;
+        EXPECT_EQ(outsideFreeArea(world().maze, leftBomb), "");
+        EXPECT_EQ(outsideFreeArea(world().maze, rightBomb), "");
         TearDown();
     }
 }
@@ -341,6 +431,7 @@ TEST_F(Stall, ABombPushingAWallThroughAStallStaysOnItsSide)
     };
     startWorld(2, 2, 11);
     RemoveObjects(world().maze);  // nothing to touch but the walls
+    keepRoundGoing();
     for (const Side& side : sides) {
         // A room away from the right bomb's home with the sides closed.
         int rx = -1;
@@ -403,6 +494,7 @@ TEST_F(Stall, ShortIntervalsAreOneTick)
 {
     startWorld(2, 2, 11);
     RemoveObjects(world().maze);
+    keepRoundGoing();
     placeBomb(leftBomb, 100.0f, 100.0f);
     leftBomb->lastActionTime = 0;
     startTurn(leftBomb, MOTION_LEFT);
@@ -575,7 +667,7 @@ TEST_F(RoundChange, BothBombsBlownUpScoreNothing)
     EXPECT_EQ(rightBomb->heading, 180.0f);
 }
 
-// The maze grows from the right bomb's first corner, so the bombs change corners every round:
+// The maze grows from one corner, so the bombs change corners every round:
 // each player starts from each corner in turn, faces the way that corner faces, and the
 // computer plans its route from the corner of the round.
 TEST_F(RoundChange, TheBombsChangeCornersEveryRound)
@@ -597,8 +689,12 @@ TEST_F(RoundChange, TheBombsChangeCornersEveryRound)
         EXPECT_EQ(first->x, static_cast<int>(c.x / 12.5f)) << "route from the corner, round " << round;
         EXPECT_EQ(first->y, static_cast<int>(c.z / 12.5f)) << "route from the corner, round " << round;
     };
-    expectAt(rightBomb, near, 1);
-    expectAt(leftBomb, far, 1);
+    // The first round's corners are a coin toss; from there they alternate.
+    const bool rightNearFirst = rightBomb->homeX < 100.0f;
+    const Corner& rightFirst = rightNearFirst ? near : far;
+    const Corner& rightSecond = rightNearFirst ? far : near;
+    expectAt(rightBomb, rightFirst, 1);
+    expectAt(leftBomb, rightSecond, 1);
     for (int round = 2; round <= 4; ++round) {
         scatterBombs();
         blowUp(round % 2 ? leftBomb : rightBomb, true);
@@ -608,8 +704,8 @@ TEST_F(RoundChange, TheBombsChangeCornersEveryRound)
         for (int i = 0; i < 100 && world().currentWallHeight < 0.0f; ++i) tick(16.0f, false);
         ASSERT_EQ(world().inReset, 0);
         const bool changed = round % 2 == 0;
-        expectAt(rightBomb, changed ? far : near, round);
-        expectAt(leftBomb, changed ? near : far, round);
+        expectAt(rightBomb, changed ? rightSecond : rightFirst, round);
+        expectAt(leftBomb, changed ? rightFirst : rightSecond, round);
         runToPlay(16.0f);
     }
 }
@@ -693,6 +789,148 @@ long pageFaults()
 // The GL driver takes a few megabyte-sized buffers while a frame is drawn and frees them after.
 // Taken again in the next frames, they must come back without new pages: by default the C
 // library hands the freed heap top back to the system and every frame faults its pages in anew.
+// ---------------------------------------------------------------------------------------------
+// A round nothing can end any more is a draw
+
+using DeadEnd = BothDetonatorsCarried;
+
+// What can still end a round: a match lying in the maze or held (it lights the other bomb), a fuse
+// burning or burnt out, or a detonator lying in the maze that a bomb of another colour can touch
+// (it blows up the other bomb). A carried detonator only blows up its carrier. Scissors and
+// walls end nothing.
+TEST_F(DeadEnd, NothingCanEndTheRoundOnlyWhenNoMatchFuseOrOtherPlayersDetonatorIsLeft)
+{
+    enum What { MATCH_LIES, MATCH_HELD, FUSE_BURNS, FUSE_OUT, LEFT_DETONATOR_LIES, BOTH_CARRIED,
+                SAME_COLOURS, LEFT_BLOWN_UP, EXPLOSION_RUNS, NO_DETONATORS };
+    const struct {
+        const char* name;
+        std::vector<What> state;
+        bool nothing;
+    } cases[] = {
+        {"a new round: detonators, match and scissors in the maze", {}, false},
+        {"both detonators carried, the match still lies", {BOTH_CARRIED, MATCH_LIES}, false},
+        {"both detonators carried, the match in a hand", {BOTH_CARRIED, MATCH_HELD}, false},
+        {"both detonators carried, no match, a fuse burns", {BOTH_CARRIED, FUSE_BURNS}, false},
+        {"both detonators carried, no match, a fuse snuffed at nothing", {BOTH_CARRIED, FUSE_OUT}, false},
+        {"both detonators carried, no match: scissors only", {BOTH_CARRIED}, true},
+        {"the left detonator lies for the right bomb to touch, no match", {LEFT_DETONATOR_LIES}, false},
+        {"one colour for both players: no detonator blows the other up", {SAME_COLOURS}, true},
+        {"a bomb blown up: the round ends anyway", {BOTH_CARRIED, LEFT_BLOWN_UP}, false},
+        {"an explosion runs", {BOTH_CARRIED, EXPLOSION_RUNS}, false},
+        {"no detonators in this game, no match", {NO_DETONATORS}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startWorld(2, HARD, 5);
+        auto has = [&c](What w) { return std::find(c.state.begin(), c.state.end(), w) != c.state.end(); };
+        const bool keepMatch = c.state.empty() || has(MATCH_LIES) || has(MATCH_HELD);
+        if (Object* match = lyingMatch(); match && !keepMatch) destroyObject(match);
+        if (has(MATCH_HELD)) {
+            Object* match = lyingMatch();
+            unlinkList(world().maze, match);
+            setObject(leftBomb, match, 2);
+        }
+        if (has(BOTH_CARRIED)) carryOwnDetonators();
+        if (has(LEFT_DETONATOR_LIES)) carryOwnDetonator(rightBomb);
+        if (has(SAME_COLOURS)) {  // both players, and so both detonators, in one colour
+            rightBomb->color = leftBomb->color;
+            for (Object* o = world().maze->head; o; o = o->next)
+                if (o->type == DETONATOR) static_cast<Detonator*>(o)->color = leftBomb->color;
+        }
+        if (has(NO_DETONATORS)) {
+            RemoveObjects(world().maze);
+            thisGame.detonators = 0;
+        }
+        if (has(FUSE_BURNS)) rightBomb->burning = 1;
+        if (has(FUSE_OUT)) leftBomb->fuse = 0.0f;
+        if (has(LEFT_BLOWN_UP)) leftBomb->enabled = 0;
+        Explosion* explosion = has(EXPLOSION_RUNS) ? NewExplosion(100.0f, 0.0f, 100.0f, 1.8f) : nullptr;
+        if (explosion) linkList(world().maze, explosion);
+        EXPECT_EQ(nothingCanEndRound(world().maze, leftBomb, rightBomb), c.nothing);
+        if (explosion) {
+            unlinkList(world().maze, explosion);
+            delete explosion;
+        }
+        leftBomb->enabled = 1;
+        TearDown();
+    }
+}
+
+// Two players both carrying their detonators, the match gone: the round is called a draw at once,
+// the notice shows for its time with the walls up, then the items are swept, the walls sink, and
+// the next round is set up with no point for either player.
+TEST_F(DeadEnd, TheRoundIsDrawnAfterTheNoticeAndNobodyScores)
+{
+    startWorld(2, HARD, 17);
+    world().lScore = 4;
+    world().rScore = 2;
+    carryOwnDetonators();
+    destroyObject(lyingMatch());
+    tick(16.0f, true);
+    ASSERT_EQ(world().roundDrawn, 1) << "a draw is seen on the first tick";
+    EXPECT_EQ(world().inReset, 0);
+    const int calledAt = clock.now;
+    while (clock.now - calledAt < DRAW_NOTICE_MILLIS - 16) {
+        tick(16.0f, true);
+        ASSERT_EQ(world().currentWallHeight, 8.0f) << "the walls stand while the notice shows";
+        ASSERT_EQ(world().roundDrawn, 1);
+    }
+    for (int i = 0; i < 4 && !world().inReset; ++i) tick(16.0f, true);
+    ASSERT_EQ(world().inReset, 1) << "the round change starts once the notice has shown";
+    EXPECT_EQ(world().currentWallHeight, -8.0f);
+    EXPECT_TRUE(IsMazeEmpty(world().maze)) << "the items swept away";
+    int ticks = 0;
+    while (world().inReset && ticks++ < 100) {
+        tick(16.0f, true);
+        if (world().inReset) {
+            EXPECT_EQ(world().roundDrawn, 1) << "the notice shows while the walls sink";
+        }
+    }
+    ASSERT_EQ(world().inReset, 0);
+    EXPECT_EQ(world().roundDrawn, 0);
+    EXPECT_EQ(world().lScore, 4);
+    EXPECT_EQ(world().rScore, 2);
+    EXPECT_EQ(leftBomb->leftHand, nullptr) << "the bombs start the next round empty-handed";
+    EXPECT_EQ(countOf(DETONATOR), 2);
+    EXPECT_EQ(countOf(MATCH), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The first round's corners
+
+using CornerToss = RoundTest;
+
+// A new match tosses a coin for its first round's corners, from a generator of the round's own:
+// over many seeds each player starts from each corner about as often, the same seed tosses the
+// same, and the shared sequence (mazes and item layouts) is not drawn from.
+TEST_F(CornerToss, EachPlayerStartsTheFirstRoundFromEitherCornerAboutEquallyOften)
+{
+    startWorld(1, HARD, 5);
+    const int seeds = 2000;
+    int leftNear = 0;
+    const long draws = gameRandCalls();
+    for (int seed = 1; seed <= seeds; ++seed) {
+        seedCornerToss(static_cast<std::uint64_t>(seed));
+        startMatch();
+        const bool near = leftBomb->homeX == 6.25f && leftBomb->homeZ == 6.25f;
+        ASSERT_EQ(near, rightBomb->homeX == 193.75f) << "opposite corners, seed " << seed;
+        ASSERT_EQ(leftBomb->x, leftBomb->homeX) << "the bombs start at home";
+        ASSERT_EQ(leftBomb->homeHeading, near ? 0.0f : 180.0f);
+        ASSERT_EQ(rightBomb->homeHeading, near ? 180.0f : 0.0f);
+        leftNear += near;
+    }
+    EXPECT_EQ(gameRandCalls(), draws) << "the toss takes nothing from the shared sequence";
+    // 2000 fair tosses fall within 46% and 54% heads but for one time in some 300.
+    EXPECT_GT(leftNear, seeds * 46 / 100);
+    EXPECT_LT(leftNear, seeds * 54 / 100);
+    for (std::uint64_t seed : {7u, 8u, 12345u}) {
+        seedCornerToss(seed);
+        const bool first = tossCorners();
+        seedCornerToss(seed);
+        EXPECT_EQ(tossCorners(), first) << "seed " << seed;
+    }
+}
+
 TEST(DriverBuffers, FreedOnesAreTakenAgainWithoutNewPages)
 {
     keepDriverBuffers();

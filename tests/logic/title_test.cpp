@@ -71,6 +71,7 @@ protected:
         DeleteMaze(world().maze);
         world().maze = nullptr;
         world().inReset = 0;
+        world().roundDrawn = 0;
         world().currentWallHeight = 8.0f;
         world().lScore = world().rScore = 0;
         world().lCameraReset = world().rCameraReset = 1;
@@ -172,6 +173,35 @@ TEST_F(Screens, EachWayToPlayStartsItsGame)
     }
 }
 
+// The computer's level row offers Easy, Medium and Hard, round in either direction, and the game
+// started plays at the level shown.
+TEST_F(Screens, TheComputersLevelGoesRoundEasyMediumHard)
+{
+    const struct {
+        int presses;  // of the turn-right key (negative: turn-left) on the level's row
+        const char* shown;
+        int level;
+    } cases[] = {{0, "Computer: Hard", HARD},  {1, "Computer: Easy", EASY},
+                 {2, "Computer: Medium", MEDIUM}, {-1, "Computer: Medium", MEDIUM},
+                 {-2, "Computer: Easy", EASY},  {3, "Computer: Hard", HARD}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.presses);
+        thisGame.players = 1;
+        thisGame.leftDifficulty = thisGame.rightDifficulty = HARD;
+        startScreens(true);
+        tap(SPECIAL_DOWN, Device::SpecialKey);  // the right player: down to the colour ...
+        tap(SPECIAL_DOWN, Device::SpecialKey);  // ... and to the level
+        ASSERT_EQ(titleRow(RIGHT_PLAYER), ROW_DIFFICULTY);
+        for (int i = 0; i < c.presses; ++i) tap(SPECIAL_RIGHT, Device::SpecialKey);
+        for (int i = 0; i < -c.presses; ++i) tap(SPECIAL_LEFT, Device::SpecialKey);
+        EXPECT_EQ(titleRowText(ROW_DIFFICULTY, LEFT_PLAYER), c.shown);
+        tap('\\');
+        ASSERT_EQ(screen(), Screen::Play);
+        EXPECT_EQ(rightBomb->difficulty, c.level);
+        EXPECT_EQ(thisGame.rightDifficulty, c.level);
+    }
+}
+
 TEST_F(Screens, TheTwoColoursAreNeverTheSame)
 {
     startScreens(true);
@@ -245,7 +275,9 @@ TEST_F(Screens, APauseHoldsTheGameStill)
     thisGame.players = 1;  // the computer drives the right bomb: it would move without a key
     startMatch();
     startScreens(false);
-    startFuse(leftBomb);
+    // The computer's own fuse burns: it goes on for its goal (with the other bomb's fuse burning it
+    // would keep away, and might stand still).
+    startFuse(rightBomb);
     Explosion explosion;
     auto frame = [&] {
         stepViews(gameClock());
@@ -253,7 +285,7 @@ TEST_F(Screens, APauseHoldsTheGameStill)
     };
     pressInput(Device::Key, 'w');
     run(1000, frame);
-    const float burntBefore = 60.0f - leftBomb->fuse;
+    const float burntBefore = 60.0f - rightBomb->fuse;
     const int stepsBefore = explosion.steps;
     ASSERT_GT(burntBefore, 0.9f);
     ASSERT_GT(stepsBefore, 20);
@@ -272,7 +304,7 @@ TEST_F(Screens, APauseHoldsTheGameStill)
         }
     };
     auto now = [&] {
-        return Still{leftBomb->fuse, world().currentWallHeight, explosion.steps, leftBomb->x, leftBomb->z,
+        return Still{rightBomb->fuse, world().currentWallHeight, explosion.steps, leftBomb->x, leftBomb->z,
                      leftBomb->heading, rightBomb->x, rightBomb->z, rightBomb->heading};
     };
     const Still paused = now();
@@ -281,16 +313,16 @@ TEST_F(Screens, APauseHoldsTheGameStill)
     tap('q');  // nothing is used while paused
     run(5000, frame);
     EXPECT_EQ(detonator.uses, 0);
-    EXPECT_TRUE(now() == paused) << "fuse " << paused.fuse << " -> " << leftBomb->fuse << ", steps "
+    EXPECT_TRUE(now() == paused) << "fuse " << paused.fuse << " -> " << rightBomb->fuse << ", steps "
                                  << paused.steps << " -> " << explosion.steps;
 
     tap('p');
     ASSERT_EQ(screen(), Screen::Play);
     run(1000, frame);
     // The pause took no game time: two seconds of play burnt twice the first second's fuse.
-    EXPECT_NEAR(60.0f - leftBomb->fuse, 2.0f * burntBefore, 0.05f);
+    EXPECT_NEAR(60.0f - rightBomb->fuse, 2.0f * burntBefore, 0.05f);
     EXPECT_NEAR(explosion.steps, 2 * stepsBefore, 2);
-    EXPECT_NE(leftBomb->fuse, paused.fuse);
+    EXPECT_NE(rightBomb->fuse, paused.fuse);
     EXPECT_GT(world().currentWallHeight, paused.walls);
     EXPECT_NE(rightBomb->x * 1000 + rightBomb->z, paused.rx * 1000 + paused.rz) << "the computer goes on";
     tap('q');

@@ -27,6 +27,7 @@ protected:
     {
         savedGame = thisGame;
         world().inReset = 0;
+        world().roundDrawn = 0;
         world().currentWallHeight = 8.0f;
         world().maze = CreateMaze(16, 16, 12.5f);
         ASSERT_NE(world().maze, nullptr);
@@ -50,6 +51,7 @@ protected:
             world().maze = nullptr;
         }
         world().inReset = 0;
+        world().roundDrawn = 0;
         world().currentWallHeight = 8.0f;
         thisGame = savedGame;
     }
