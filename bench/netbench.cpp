@@ -38,7 +38,7 @@ NetState tickState(std::uint32_t sequence, int explosions)
     state.round = 1;
     state.wallHeight = 8.0f;
     for (NetBomb& bomb : state.bombs) {
-        bomb.x = 100.0f + sequence * 0.01f;
+        bomb.x = 100.0f + static_cast<float>(sequence % 1000) * 0.01f;  // walks, inside the maze
         bomb.z = 80.0f;
         bomb.heading = 90.0f;
         bomb.fuse = 40.0f;
@@ -88,7 +88,7 @@ int main()
     const std::size_t roundBytes = encodeRound(fullRound()).size();
     const std::size_t inputBytes = encodeInput({1, 1, 0}).size();
     std::printf("round message: %zu bytes, once a round (202 items)\n", roundBytes);
-    std::printf("input message: %zu bytes, on each change of the held keys (and twice a second)\n", inputBytes);
+    std::printf("input message: %zu bytes, every pass of the joining side's main loop\n", inputBytes);
     for (int explosions : {0, 2}) {
         const std::size_t bytes = encodeState(tickState(1, explosions)).size();
         const Cost cost = measure(explosions, 20000);

@@ -23,6 +23,7 @@ std::vector<std::uint8_t> encodeAgain(const NetMessage& m)
     case NetKind::Round: return encodeRound(m.round);
     case NetKind::State: return encodeState(m.state);
     case NetKind::Cue: return encodeCue(m.cue);
+    case NetKind::Bye: return encodeBye(m.bye);
     }
     return {};
 }

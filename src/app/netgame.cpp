@@ -17,14 +17,19 @@ bool playOn()
     return screen() == Screen::Play;
 }
 
+std::string sentence(const std::string& words)
+{
+    std::string line = words;
+    if (!line.empty()) line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
+    return line;
+}
+
 // A game over the network chosen on the title screen could not start: the title screen says
 // why, and the game goes on as one on this machine.
 void titleStartFails(const std::string& fault)
 {
-    std::string line = fault;
-    line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
     abandonNetworkGame(fault);
-    setTitleMessage(line);
+    setTitleMessage(sentence(fault));
     setNetRole(NetRole::None);
 }
 
@@ -69,7 +74,17 @@ bool runNetGame(int from, int now)
         setOneViewOnly(true, RIGHT_PLAYER);
         playNetworkGame();
     }
-    return runNetwork(from, now);
+    std::string ended;
+    const bool played = runNetwork(from, now, ended);
+    if (!ended.empty()) {
+        // A game joined from the title screen has ended: the title screen comes back, says why
+        // and stays, both windows on the screen again.
+        setNetRole(NetRole::None);
+        setOneViewOnly(false);
+        returnToTitle();
+        setTitleMessage(sentence(ended));
+    }
+    return played;
 }
 
 void netGameAfterTick()

@@ -11,7 +11,7 @@ void startNetGame();
 
 // One pass of the main loop, the clock having moved from `from` to `now`: a game being joined
 // from the title screen leaves it once the host has let it in (or the title says why not), then
-// the network side's pass. Returns true when the network side has played the pass itself, so the
+// the network side's pass; when such a game ends, the title screen comes back and says why. Returns true when the network side has played the pass itself, so the
 // screens must not (runNetwork).
 bool runNetGame(int from, int now);
 

@@ -158,12 +158,19 @@ void setOneViewOnly(bool on, Player local)
     oneView = on;
     localPlayer = local;
     const int other = idOf(local == LEFT_PLAYER ? RIGHT_PLAYER : LEFT_PLAYER);
+    const int current = glutGetWindow();
     if (on && other) {
-        const int current = glutGetWindow();
         glutSetWindow(other);
         glutHideWindow();
-        if (current) glutSetWindow(current);
+    } else if (!on) {
+        // Off again (a game over the network has ended): both windows show.
+        for (Player p : {LEFT_PLAYER, RIGHT_PLAYER}) {
+            if (!idOf(p)) continue;
+            glutSetWindow(idOf(p));
+            glutShowWindow();
+        }
     }
+    if (current) glutSetWindow(current);
     setSplitScreen(wasSplit);
 }
 

@@ -34,7 +34,7 @@ void rightDraw();
 
 // A game over the network shows one player's view on each machine, `local`'s: the other
 // player's window is hidden (a host still draws its view there), and full screen (F11, -f) puts
-// the local view's window over the whole screen with its view alone.
+// the local view's window over the whole screen with its view alone. Off again, both windows show.
 void setOneViewOnly(bool on, Player local = LEFT_PLAYER);
 // Whether a player's window is on the screen, to be drawn when the game redraws.
 bool windowShown(Player window);

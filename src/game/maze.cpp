@@ -188,10 +188,9 @@ void ReplaceObjects(Maze* maze)
     for (int i = 0; i < thisGame.scissors; ++i) place(CreateScissors());
 }
 
-int KeepDistance(Maze* maze, Bomb* bomb)
+int KeepOffWalls(const Maze* maze, Bomb* bomb)
 {
     const float X = bomb->x;
-    const float Y = bomb->y;
     const float Z = bomb->z;
     const float w = maze->hallWidth;
     const float m = static_cast<float>(bomb->radius * 1.35);
@@ -238,6 +237,17 @@ int KeepDistance(Maze* maze, Bomb* bomb)
         if (xMin - X < zMin - Z) setX(xMin); else setZ(zMin);
     }
 
+    return moved;
+}
+
+int KeepDistance(Maze* maze, Bomb* bomb)
+{
+    // The contacts are those of the place the bomb stood before the walls pushed it.
+    const float X = bomb->x;
+    const float Y = bomb->y;
+    const float Z = bomb->z;
+    const float m = static_cast<float>(bomb->radius * 1.35);
+    const int moved = KeepOffWalls(maze, bomb);
     if (bomb->enabled) {
         for (Object* o = maze->head; o;) {
             Object* next = o->next;

@@ -47,6 +47,9 @@ void ReplaceObjects(Maze* maze);
 // Keeps the bomb inside the free area of its room and runs the contact actions of the objects
 // it touches. Returns 1 when the bomb was moved.
 int KeepDistance(Maze* maze, Bomb* bomb);
+// The walls' part of KeepDistance alone: keeps the bomb inside the free area of its room and
+// touches nothing. Returns 1 when the bomb was moved.
+int KeepOffWalls(const Maze* maze, Bomb* bomb);
 
 void RemoveObjects(Maze* maze);
 int IsMazeEmpty(const Maze* maze);

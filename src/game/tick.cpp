@@ -56,3 +56,21 @@ void playInterval(int from, int now)
     }
     gameTick(static_cast<float>(now - from));
 }
+
+void walkBomb(Bomb* bomb, const Maze* maze, int from, int now)
+{
+    // A fuse that is out would set off the blast: this bomb only walks.
+    const float fuse = bomb->fuse;
+    const unsigned char burning = bomb->burning;
+    bomb->fuse = 1.0f;
+    bomb->burning = 0;
+    bomb->lastActionTime = from;
+    while (from < now) {
+        from = now - from > MAX_TICK_MILLIS ? from + MAX_TICK_MILLIS : now;
+        HeldClock at(from);
+        bombAction(bomb);
+        KeepOffWalls(maze, bomb);
+    }
+    bomb->fuse = fuse;
+    bomb->burning = burning;
+}

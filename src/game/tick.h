@@ -4,6 +4,9 @@
 // the lit fuses in view burn. No drawing: what each view does once a frame is game/sight.h.
 #pragma once
 
+struct Bomb;
+struct Maze;
+
 // One game tick of `dt` milliseconds: ended explosions removed, walls and round change, computer
 // steering, motion, walls and object contacts, bomb against bomb, cameras, fuses.
 void gameTick(float dt);
@@ -17,3 +20,9 @@ constexpr int MAX_TICK_MILLIS = 50;
 // had, then one for the rest, so a bomb never passes through a wall, the computer keeps to its
 // route and no contact is skipped.
 void playInterval(int from, int now);
+
+// Moves one bomb alone from game clock `from` to `now` as the tick moves it, in steps of at most
+// MAX_TICK_MILLIS: its own motion (bombAction) and the walls (KeepOffWalls), touching no object
+// and not the other bomb, burning no fuse and never blowing up. For a bomb that is not one of the
+// two in play: a joining game foresees its own bomb's walk so.
+void walkBomb(Bomb* bomb, const Maze* maze, int from, int now);

@@ -42,7 +42,32 @@ struct Host {
     std::uint8_t rightResets = 0;
     std::uint8_t leftResets = 0;
     std::vector<std::uint8_t> cues;
+    enet_uint32 lastInputAt = 0;   // when the player's latest input came
+    std::uint32_t inputSequence = 0;  // the latest input acted on, which every update carries
 } host;
+
+// Connections that have not been seated: a newcomer until its hello, a refused one until it has
+// read why. Each goes at its deadline.
+struct Newcomer {
+    ENetPeer* peer;
+    enet_uint32 deadline;
+};
+std::vector<Newcomer> newcomers;
+long strangersDropped = 0;
+
+void forgetNewcomer(ENetPeer* peer)
+{
+    newcomers.erase(std::remove_if(newcomers.begin(), newcomers.end(),
+                                   [peer](const Newcomer& n) { return n.peer == peer; }),
+                    newcomers.end());
+}
+
+void refuseLater(ENetPeer* peer)
+{
+    enet_peer_disconnect_later(peer, 0);
+    forgetNewcomer(peer);
+    newcomers.push_back({peer, enet_time_get() + HELLO_MILLIS});
+}
 
 std::string status;
 
@@ -112,7 +137,7 @@ void hostLetsIn(ENetPeer* peer, const NetHello& hello)
 {
     if (hello.version != ourVersion()) {
         netSend(peer, encodeRefuse({NetRefusal::VersionMismatch, ourVersion()}), RELIABLE);
-        enet_peer_disconnect_later(peer, 0);
+        refuseLater(peer);
         char line[160];
         std::snprintf(line, sizeof line,
                       "refused a player whose game speaks network version %u (this one speaks %u).",
@@ -120,19 +145,39 @@ void hostLetsIn(ENetPeer* peer, const NetHello& hello)
         netSay(line);
         return;
     }
+    // A player let in whose game has not played yet gives its seat to a newcomer from the same
+    // machine (the same game trying again, or started anew after it was killed), or to anyone
+    // once it has not answered for the silence's limit.
+    bool takesOver = false;
+    if (host.player && !host.heard &&
+        (host.player->address.host == peer->address.host ||
+         enet_time_get() - host.player->lastReceiveTime >= NET_SILENCE_MILLIS)) {
+        ENetPeer* old = host.player;
+        old->data = nullptr;
+        enet_peer_reset(old);
+        host.player = nullptr;
+        takesOver = true;
+        netSay("a player not yet playing gave its seat to a newcomer.");
+    }
     if (host.player) {
         netSend(peer, encodeRefuse({NetRefusal::GameFull, ourVersion()}), RELIABLE);
-        enet_peer_disconnect_later(peer, 0);
+        refuseLater(peer);
         netSay("refused a second player: the game is full.");
         return;
     }
+    forgetNewcomer(peer);
     host.player = peer;
+    host.inputSequence = 0;
     host.heard = false;
     host.receiver.reset();
     host.usePresses = 0;
     host.motion = 0;
     host.cues.clear();
     netSend(peer, encodeWelcome({ourVersion()}), RELIABLE);
+    if (takesOver && host.started) {
+        host.layoutSent = -1;
+        return;  // the seat is as it was, waiting or taken
+    }
     if (!host.started) {
         // The first player: the match starts now, both bombs at home.
         host.started = true;
@@ -149,14 +194,22 @@ void hostLetsIn(ENetPeer* peer, const NetHello& hello)
     host.layoutSent = -1;  // the round goes to the new player at once
 }
 
-void hostLoses(const char* why)
+// The player has gone: `quit` when its game said so, else its game stopped answering.
+void hostLoses(bool quit)
 {
+    if (host.player) host.player->data = nullptr;
     host.player = nullptr;
     host.receiver.reset();
     if (host.started && host.seated) computerTakesRightBomb();
     host.seated = false;
-    status = " - the other player left; the computer plays the right bomb";
-    netSay(why);
+    host.seatLayout = -1;
+    if (quit) {
+        status = " - the other player left; the computer plays the right bomb";
+        netSay("the other player has left; the computer plays the right bomb.");
+    } else {
+        status = " - the other player's game stopped answering; the computer plays the right bomb";
+        netSay("the other player's game stopped answering; the computer plays the right bomb.");
+    }
 }
 
 void hostReads(ENetPeer* peer, const ENetPacket* packet)
@@ -173,10 +226,17 @@ void hostReads(ENetPeer* peer, const ENetPacket* packet)
         return;
     }
     NetMessage m;
-    if (!host.receiver.read(packet->data, packet->dataLength, m) || m.kind != NetKind::Input) return;
-    // The joining side's main loop runs: from now on 3 seconds of silence mean it is gone.
-    enet_peer_timeout(peer, 0, LOST_MILLIS, LOST_MILLIS);
+    if (!host.receiver.read(packet->data, packet->dataLength, m)) return;
+    if (m.kind == NetKind::Bye) {
+        hostLoses(m.bye.why == NET_BYE_QUIT);
+        enet_peer_reset(peer);
+        return;
+    }
+    if (m.kind != NetKind::Input) return;
+    // The joining side's main loop runs: from now on silence from its inputs means it is gone.
     host.heard = true;
+    host.lastInputAt = enet_time_get();
+    host.inputSequence = m.input.sequence;
     host.motion = m.input.motion;
     if (!host.seated) {
         host.usePresses = m.input.usePresses;
@@ -198,7 +258,7 @@ void setHostScreens(bool (*isPlayOn)())
 
 std::string hostOpens()
 {
-    const std::string fault = openHostLink(thisGame.netPort, 4);
+    const std::string fault = openHostLink(thisGame.netPort);
     if (!fault.empty()) return fault;
     if (thisGame.players != 0) setPlayers(2);
     const std::string where = hostAddress() + ":" + std::to_string(thisGame.netPort);
@@ -221,14 +281,17 @@ void hostPumps()
         switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT:
             event.peer->data = nullptr;
-            enet_peer_timeout(event.peer, 0, STARTING_MILLIS, STARTING_MILLIS);
+            configurePeer(event.peer);
+            forgetNewcomer(event.peer);
+            newcomers.push_back({event.peer, enet_time_get() + HELLO_MILLIS});
             break;
         case ENET_EVENT_TYPE_RECEIVE:
             hostReads(event.peer, event.packet);
             enet_packet_destroy(event.packet);
             break;
         case ENET_EVENT_TYPE_DISCONNECT:
-            if (event.peer == host.player) hostLoses("the other player has left; the computer plays the right bomb.");
+            forgetNewcomer(event.peer);
+            if (event.peer == host.player) hostLoses(event.data == NET_BYE_QUIT);
             event.peer->data = nullptr;
             break;
         case ENET_EVENT_TYPE_NONE:
@@ -239,15 +302,34 @@ void hostPumps()
         // The other player's held walk and turn are the right bomb's.
         rightBomb->motion = static_cast<std::int8_t>(host.motion);
     }
-    // Nothing heard from the player for 3 seconds (ENet pings a quiet peer twice a second, so a
-    // live one is always heard): gone at once, without waiting for ENet's resends to run out,
-    // which back off with the round trip and may take twice as long.
-    if (host.player && host.heard &&
-        enet_time_get() - host.player->lastReceiveTime >= LOST_MILLIS) {
+    const enet_uint32 now = enet_time_get();
+    // No input from the player's game for the silence's limit (it sends one every pass of its
+    // main loop): its game has stopped answering. Acknowledgements and ENet's pings do not count:
+    // they say only that the link carries something.
+    if (host.player && host.heard && now - host.lastInputAt >= NET_SILENCE_MILLIS) {
         ENetPeer* gone = host.player;
-        hostLoses("the other player has left; the computer plays the right bomb.");
-        gone->data = nullptr;
-        enet_peer_reset(gone);
+        hostLoses(false);
+        sayBye(gone, NET_BYE_SILENT);
+    }
+    // A newcomer that said no hello in time, or a refused one that is still there, is dropped.
+    for (std::size_t i = 0; i < newcomers.size();) {
+        if (static_cast<std::int32_t>(now - newcomers[i].deadline) >= 0) {
+            ENetPeer* peer = newcomers[i].peer;
+            newcomers.erase(newcomers.begin() + static_cast<std::ptrdiff_t>(i));
+            if (peer != host.player && peer->state != ENET_PEER_STATE_DISCONNECTED) {
+                peer->data = nullptr;
+                enet_peer_disconnect_now(peer, 0);
+                if (++strangersDropped == 1 || strangersDropped % 100 == 0) {
+                    char line[120];
+                    std::snprintf(line, sizeof line,
+                                  "dropped %ld connections that said no hello within %u s.",
+                                  strangersDropped, HELLO_MILLIS / 1000);
+                    netSay(line);
+                }
+            }
+        } else {
+            ++i;
+        }
     }
 }
 
@@ -293,6 +375,8 @@ void hostSends()
         m.round = static_cast<std::uint16_t>(host.layoutSent);
         m.leftCameraResets = host.leftResets;
         m.rightCameraResets = host.rightResets;
+        m.inputSequence = host.inputSequence;
+        m.flags = inPlay() ? NET_STATE_PLAYING : 0;
         netSend(host.player, encodeState(m), TICKS);
     }
     enet_host_flush(netLink());
@@ -306,5 +390,6 @@ std::string hostStatus()
 void forgetHost()
 {
     host = Host{};
+    newcomers.clear();
     status.clear();
 }

@@ -14,14 +14,21 @@
 #include "game/maze.h"
 #include "game/round.h"
 #include "input/input.h"
+#include "game/tick.h"
+#include "net/forecast.h"
 #include "net/link.h"
 #include "net/snapshot.h"
 #include "net/wire.h"
 
 namespace {
 
-// The joining side waits this long for the host's answer.
-constexpr enet_uint32 ANSWER_MILLIS = 5000;
+// The joining side waits this long to be let in, and tries anew every RETRY_MILLIS while it is
+// not: each try starts ENet's resends afresh, which back off to seconds on a lossy link.
+constexpr enet_uint32 JOIN_MILLIS = 10000;
+constexpr enet_uint32 RETRY_MILLIS = 3000;
+// A pass of its own main loop this far after the last one: this game itself was stopped (a
+// stopped process, a machine asleep), and its silence from the host counts afresh.
+constexpr enet_uint32 STALL_MILLIS = 1000;
 // The joining side shows the world this far behind the host, so that it always has an update
 // on either side of the moment it draws.
 constexpr double SHOWN_BEHIND_MILLIS = 45.0;
@@ -35,7 +42,10 @@ struct Joiner {
     ENetPeer* peer = nullptr;
     NetReceiver receiver;
     std::string where;            // HOST:PORT as given
+    ENetAddress address{};
     enet_uint32 startedAt = 0;    // when it began to reach the host
+    enet_uint32 triedAt = 0;      // when the latest try began
+    bool connected = false;       // the latest try reached a game
     bool welcomed = false;
     bool haveRound = false;
     NetRound pendingRound;        // received before the world existed
@@ -47,14 +57,17 @@ struct Joiner {
     std::uint8_t rightResets = 0;
     bool haveResets = false;
     NetInput input;
-    bool inputSent = false;
-    double lastInputAt = 0.0;
+    enet_uint32 heardAt = 0;      // the host's latest message
+    enet_uint32 passAt = 0;       // this game's latest pass
+    bool steering = false;        // the latest update: the player steers the right bomb, in play
+    OwnBombForecast forecast;
 } joiner;
 
 // For the network benchmark: a walk began and no frame has shown it yet (from pressedAt), the
 // bomb where it stood then.
 struct KeyTiming {
     double pressedAt = -1.0;
+    double seenAt = -1.0;  // the latest walk or turn press, as the keyboard handed it over
     float x = 0.0f, z = 0.0f, heading = 0.0f;
 } timing;
 
@@ -66,6 +79,9 @@ bool joinedPress(Action action)
         joiner.input.usePresses++;
         return true;
     }
+    if (action == Action::WalkForward || action == Action::WalkBackward ||
+        action == Action::TurnLeft || action == Action::TurnRight)
+        timing.seenAt = enet_time_get();
     return action == Action::Pause;
 }
 
@@ -75,15 +91,21 @@ void freeItems()
     joiner.items.clear();
 }
 
+bool usableRound(const NetRound& m)
+{
+    return !world().maze || (m.sizeX == world().maze->sizeX && m.sizeY == world().maze->sizeY);
+}
+
 void joinerTakesRound(const NetRound& m)
 {
-    if (m.sizeX != world().maze->sizeX || m.sizeY != world().maze->sizeY) return;  // another maze size: unusable
+    if (!usableRound(m)) return;  // another maze size: unusable
     ShownWorld shown;
     shown.round = shownRound(m);
     showWorld(shown);
     freeItems();
     joiner.items = roundItems(m);
     joiner.updates.clear();
+    joiner.forecast.reset();
 }
 
 // Shows update `a`, its bombs moved the fraction `f` of the way to update `b` where there is one.
@@ -91,6 +113,16 @@ void show(const NetState& a, const NetState* b, float f)
 {
     ShownWorld shown;
     shown.moment = shownMoment(a, b, f, joiner.items);
+    if (joiner.forecast.running()) {
+        // The own bomb walks as foreseen; the other bomb and the explosions stay behind.
+        const BombPose own = joiner.forecast.shown();
+        ShownBomb& bomb = shown.moment->bombs[1];
+        bomb.x = own.x;
+        bomb.z = own.z;
+        bomb.heading = own.heading;
+        bomb.armAngle = own.armAngle;
+        bomb.legAngle = own.legAngle;
+    }
     shown.moment->resetRightCamera = !joiner.haveResets || a.rightCameraResets != joiner.rightResets;
     joiner.haveResets = true;
     joiner.rightResets = a.rightCameraResets;
@@ -117,10 +149,27 @@ void joinerShows()
     while (i-- > 0) joiner.updates.pop_front();
 }
 
+// Confirms the forecast with the host's latest word.
+void joinerConfirms(const NetState& state)
+{
+    const NetBomb& own = state.bombs[1];
+    joiner.steering = (state.flags & NET_STATE_PLAYING) && !(own.flags & NET_BOMB_COMPUTER) &&
+                      (own.flags & NET_BOMB_ENABLED) && (own.flags & NET_BOMB_VISIBLE);
+    const bool wasRunning = joiner.forecast.running();
+    joiner.forecast.confirm({own.x, own.z, own.heading, own.armAngle, own.legAngle},
+                            state.inputSequence, joiner.steering, *rightBomb, world().maze);
+    if (wasRunning && joiner.forecast.running() && statsOn())
+        countCorrection(joiner.forecast.lastCorrection());
+}
+
+// What the host's word said when it let this game go (NET_BYE_*), or 0 for none yet.
+std::uint8_t byeHeard = 0;
+
 void joinerReads(const ENetPacket* packet)
 {
     NetMessage m;
     if (!joiner.receiver.read(packet->data, packet->dataLength, m)) return;
+    joiner.heardAt = enet_time_get();
     switch (m.kind) {
     case NetKind::Round:
         if (joiner.worldReady)
@@ -137,14 +186,31 @@ void joinerReads(const ENetPacket* packet)
         joiner.haveOffset = true;
         if (joiner.updates.size() >= 64) joiner.updates.pop_front();
         joiner.updates.push_back({m.state, now});
+        joinerConfirms(m.state);
         break;
     }
+    case NetKind::Bye:
+        byeHeard = m.bye.why;
+        break;
     case NetKind::Cue:
         playAIFFFile(NET_CUES[m.cue.cue]);
         break;
     default:
         break;
     }
+}
+
+// A new try to reach the host; false when ENet cannot begin one.
+bool joinerTries()
+{
+    if (joiner.peer) enet_peer_reset(joiner.peer);
+    joiner.peer = enet_host_connect(netLink(), &joiner.address, CHANNELS, 0);
+    if (!joiner.peer) return false;
+    enet_peer_timeout(joiner.peer, 0, LINK_TIMEOUT_MILLIS, LINK_TIMEOUT_MILLIS);
+    joiner.triedAt = enet_time_get();
+    joiner.welcomed = joiner.haveRound = false;
+    joiner.receiver.reset();
+    return true;
 }
 
 }  // namespace
@@ -156,14 +222,13 @@ std::string joinerBegins()
     joiner.where = std::string(hostName) + ":" + std::to_string(thisGame.netPort);
     const std::string fault = openJoinLink();
     if (!fault.empty()) return fault;
-    ENetAddress address{};
-    address.port = static_cast<enet_uint16>(thisGame.netPort);
-    if (enet_address_set_host(&address, hostName) != 0)
+    joiner.address = ENetAddress{};
+    joiner.address.port = static_cast<enet_uint16>(thisGame.netPort);
+    if (enet_address_set_host(&joiner.address, hostName) != 0)
         return "cannot find the host \"" + std::string(hostName) + "\".";
-    joiner.peer = enet_host_connect(netLink(), &address, CHANNELS, 0);
-    if (!joiner.peer) return "cannot open a network connection.";
-    enet_peer_timeout(joiner.peer, 0, STARTING_MILLIS, STARTING_MILLIS);
-    joiner.startedAt = enet_time_get();
+    if (!joinerTries()) return "cannot open a network connection.";
+    joiner.startedAt = joiner.triedAt;
+    byeHeard = 0;
     return {};
 }
 
@@ -174,24 +239,41 @@ std::string joinerAddress()
 
 Reach joinerAwaits(std::string& fault, bool block)
 {
-    const std::string noAnswer = "no game answers at " + joiner.where + ".";
     while (!(joiner.welcomed && joiner.haveRound)) {
-        const enet_uint32 spent = enet_time_get() - joiner.startedAt;
-        if (spent >= ANSWER_MILLIS) {
-            fault = noAnswer;
+        const enet_uint32 now = enet_time_get();
+        const enet_uint32 spent = now - joiner.startedAt;
+        if (spent >= JOIN_MILLIS) {
+            if (!joiner.connected)
+                fault = "no game answers at " + joiner.where + ".";
+            else if (!joiner.welcomed)
+                fault = "the game at " + joiner.where + " does not answer as Kablor does.";
+            else
+                fault = "the game at " + joiner.where + " let this game in but sent no round.";
+            return Reach::Failed;
+        }
+        if (now - joiner.triedAt >= RETRY_MILLIS && !joinerTries()) {
+            fault = "cannot open a network connection.";
             return Reach::Failed;
         }
         ENetEvent event;
-        const enet_uint32 wait = block ? std::min<enet_uint32>(ANSWER_MILLIS - spent, 50) : 0;
+        const enet_uint32 wait = block ? std::min<enet_uint32>(JOIN_MILLIS - spent, 50) : 0;
         if (enet_host_service(netLink(), &event, wait) <= 0) {
             if (!block) return Reach::Waiting;
             continue;
         }
+        if (event.peer != joiner.peer) {
+            // What comes of an earlier try is of no use.
+            if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+            continue;
+        }
         if (event.type == ENET_EVENT_TYPE_CONNECT) {
+            joiner.connected = true;
+            configurePeer(joiner.peer);
             netSend(joiner.peer, encodeHello({ourVersion()}), RELIABLE);
         } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
-            fault = noAnswer;
-            return Reach::Failed;
+            // Let go before it was let in: the next try may do better; the limit says when not.
+            joiner.peer = nullptr;
+            joiner.triedAt = now - RETRY_MILLIS;
         } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
             NetMessage m;
             const bool fit = joiner.receiver.read(event.packet->data, event.packet->dataLength, m);
@@ -208,6 +290,10 @@ Reach joinerAwaits(std::string& fault, bool block)
                             std::to_string(ourVersion()) + ": both players need the same Kablor.";
                 return Reach::Failed;
             } else if (m.kind == NetKind::Round) {
+                if (!usableRound(m.round)) {
+                    fault = "the game at " + joiner.where + " plays a maze this game cannot show.";
+                    return Reach::Failed;
+                }
                 joiner.pendingRound = m.round;
                 joiner.haveRound = true;
             }
@@ -216,16 +302,19 @@ Reach joinerAwaits(std::string& fault, bool block)
     return Reach::Ready;
 }
 
-void joinerPlays()
+std::string joinerPlays()
 {
+    if (joiner.haveRound && !usableRound(joiner.pendingRound))
+        return "the game at " + joiner.where + " plays a maze this game cannot show.";
     joiner.worldReady = true;
     // The world the joining side made for itself gives way to the host's; the joining side draws
     // what it is sent: no fuse of its own burns out, no computer steers.
     ShownWorld shown;
     shown.replacesOwn = true;
     showWorld(shown);
-    enet_peer_timeout(joiner.peer, 0, LOST_MILLIS, LOST_MILLIS);
     if (joiner.haveRound) joinerTakesRound(joiner.pendingRound);
+    joiner.heardAt = joiner.passAt = enet_time_get();
+    return {};
 }
 
 bool joinerTakesPress(int, Action action)
@@ -238,48 +327,60 @@ bool joinerShowsHostWorld()
     return joiner.worldReady;
 }
 
-bool joinerPumps()
+JoinEnd joinerPumps(int from, int now)
 {
     ENetHost* link = netLink();
     ENetEvent event;
+    const enet_uint32 passAt = enet_time_get();
+    // This game itself stood still (stopped, or the machine asleep): whatever the host sent
+    // meanwhile is read below, and silence counts afresh from now.
+    if (passAt - joiner.passAt >= STALL_MILLIS) joiner.heardAt = passAt;
+    joiner.passAt = passAt;
     while (link && enet_host_service(link, &event, 0) > 0) {
         switch (event.type) {
         case ENET_EVENT_TYPE_RECEIVE:
-            joinerReads(event.packet);
+            if (event.peer == joiner.peer) joinerReads(event.packet);
             enet_packet_destroy(event.packet);
             break;
         case ENET_EVENT_TYPE_DISCONNECT:
+            if (event.peer != joiner.peer) break;
             joiner.peer = nullptr;
-            return false;
+            if (!byeHeard) byeHeard = static_cast<std::uint8_t>(event.data);
+            return byeHeard == NET_BYE_QUIT ? JoinEnd::HostQuit
+                   : byeHeard == NET_BYE_SILENT ? JoinEnd::LetGo
+                                                : JoinEnd::HostSilent;
         default:
             break;
         }
+        if (byeHeard == NET_BYE_QUIT) return JoinEnd::HostQuit;
+        if (byeHeard == NET_BYE_SILENT) return JoinEnd::LetGo;
     }
-    // The held walk and turn of whichever player's keys this machine's player uses.
+    if (enet_time_get() - joiner.heardAt >= NET_SILENCE_MILLIS) return JoinEnd::HostSilent;
+
+    // The held walk and turn of whichever player's keys this machine's player uses, sent every
+    // pass: the host counts the player's silence from these.
     const std::int8_t motion = rightBomb->motion ? rightBomb->motion : leftBomb->motion;
+    const std::uint8_t previous = joiner.input.motion;
     joiner.input.motion = static_cast<std::uint8_t>(motion & 15);
-    static NetInput last;
-    const double now = enet_time_get();
+    joiner.input.sequence++;
+    netSend(joiner.peer, encodeInput(joiner.input), TICKS);
+    enet_host_flush(link);
+    // The own bomb walks at once.
+    if (joiner.steering) joiner.forecast.pass(joiner.input.sequence, motion, from, now, *rightBomb, world().maze);
+
+    const double clock = enet_time_get();
     // Only walks the host can act on are timed: in a round in play, its walls up, the bomb not
     // blown up. A walk let go before any frame showed it (into a wall) is not counted, nor one
-    // that a round's end overtook (the bomb sent home shows no walk).
+    // that a round's end overtook (the bomb sent home shows no walk). The time counts from the
+    // key's press as the keyboard handed it over.
     const bool stats = statsOn();
     const bool walkable = world().currentWallHeight == WALL_HEIGHT && rightBomb->enabled && rightBomb->visible;
     if (stats && (joiner.input.motion == 0 || !walkable)) timing.pressedAt = -1.0;
-    if (stats && walkable && last.motion == 0 && joiner.input.motion != 0) {
-        timing.pressedAt = now;
+    if (stats && walkable && previous == 0 && joiner.input.motion != 0) {
+        timing.pressedAt = timing.seenAt >= 0.0 && timing.seenAt <= clock ? timing.seenAt : clock;
         timing.x = rightBomb->x;
         timing.z = rightBomb->z;
         timing.heading = rightBomb->heading;
-    }
-    if (!joiner.inputSent || joiner.input.motion != last.motion ||
-        joiner.input.usePresses != last.usePresses || now - joiner.lastInputAt > 500.0) {
-        joiner.input.sequence++;
-        netSend(joiner.peer, encodeInput(joiner.input), RELIABLE);
-        last = joiner.input;
-        joiner.inputSent = true;
-        joiner.lastInputAt = now;
-        enet_host_flush(link);
     }
     joinerShows();
     if (stats && timing.pressedAt >= 0.0 &&
@@ -289,7 +390,13 @@ bool joinerPumps()
         if (walked) countKeyToFrame(enet_time_get() - timing.pressedAt);
         timing.pressedAt = -1.0;
     }
-    return true;
+    return JoinEnd::Playing;
+}
+
+void joinerQuits()
+{
+    if (joiner.peer) sayBye(joiner.peer, NET_BYE_QUIT);
+    joiner.peer = nullptr;
 }
 
 void joinerForgetsItems()
@@ -301,4 +408,6 @@ void joinerForgetsItems()
 void forgetJoiner()
 {
     joiner = Joiner{};
+    timing = KeyTiming{};
+    byeHeard = 0;
 }

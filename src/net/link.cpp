@@ -18,7 +18,15 @@ struct Stats {
     bool on = false;
     enet_uint32 since = 0;
     std::vector<double> keyToFrame;
+    long corrections = 0;
+    double largestCorrection = 0.0;
 } stats;
+
+void setLimits(ENetHost* link)
+{
+    link->maximumPacketSize = LINK_MAX_PACKET;
+    link->maximumWaitingData = LINK_MAX_WAITING;
+}
 
 }  // namespace
 
@@ -43,17 +51,19 @@ std::uint16_t ourVersion()
     return version;
 }
 
-std::string openHostLink(int port, std::size_t peers)
+std::string openHostLink(int port)
 {
     ENetAddress address{};
     address.host = ENET_HOST_ANY;
     address.port = static_cast<enet_uint16>(port);
     errno = 0;
-    theLink = enet_host_create(&address, peers, CHANNELS, 0, 0);
+    theLink = enet_host_create(&address, HOST_SLOTS, CHANNELS, 0, 0);
     if (!theLink)
         return errno == EADDRINUSE
                    ? "port " + std::to_string(port) + " is in use; choose another with --host PORT."
                    : "cannot open port " + std::to_string(port) + ": " + std::strerror(errno) + ".";
+    setLimits(theLink);
+    theLink->duplicatePeers = SLOTS_PER_ADDRESS;
     return {};
 }
 
@@ -61,6 +71,7 @@ std::string openJoinLink()
 {
     theLink = enet_host_create(nullptr, 1, CHANNELS, 0, 0);
     if (!theLink) return "cannot open a network socket.";
+    setLimits(theLink);
     return {};
 }
 
@@ -81,11 +92,18 @@ void closeLink()
     if (!theLink) return;
     sayStats();
     for (size_t i = 0; i < theLink->peerCount; ++i)
-        if (theLink->peers[i].state == ENET_PEER_STATE_CONNECTED) enet_peer_disconnect_now(&theLink->peers[i], 0);
+        if (theLink->peers[i].state == ENET_PEER_STATE_CONNECTED)
+            sayBye(&theLink->peers[i], NET_BYE_QUIT);
     enet_host_flush(theLink);
     enet_host_destroy(theLink);
     theLink = nullptr;
     enet_deinitialize();
+}
+
+void configurePeer(ENetPeer* peer)
+{
+    enet_peer_timeout(peer, 0, LINK_TIMEOUT_MILLIS, LINK_TIMEOUT_MILLIS);
+    enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
 }
 
 void netSend(ENetPeer* peer, const std::vector<std::uint8_t>& bytes, enet_uint8 channel)
@@ -94,6 +112,18 @@ void netSend(ENetPeer* peer, const std::vector<std::uint8_t>& bytes, enet_uint8 
     const enet_uint32 flags = channel == RELIABLE ? ENET_PACKET_FLAG_RELIABLE : 0;
     ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), flags);
     if (packet && enet_peer_send(peer, channel, packet) < 0) enet_packet_destroy(packet);
+}
+
+void sayBye(ENetPeer* peer, std::uint8_t why)
+{
+    if (!peer || !theLink) return;
+    const std::vector<std::uint8_t> bye = encodeBye({why});
+    for (int i = 0; i < 4; ++i) {
+        ENetPacket* packet = enet_packet_create(bye.data(), bye.size(), ENET_PACKET_FLAG_UNSEQUENCED);
+        if (packet && enet_peer_send(peer, TICKS, packet) < 0) enet_packet_destroy(packet);
+        enet_host_flush(theLink);
+    }
+    enet_peer_disconnect_now(peer, why);
 }
 
 void netSay(const char* line)
@@ -112,6 +142,12 @@ void countKeyToFrame(double millis)
     stats.keyToFrame.push_back(millis);
 }
 
+void countCorrection(double distance)
+{
+    stats.corrections++;
+    stats.largestCorrection = std::max(stats.largestCorrection, distance);
+}
+
 void sayStats()
 {
     if (!stats.on || !theLink) return;
@@ -126,4 +162,7 @@ void sayStats()
         std::fprintf(stderr, "Kablor: network: key to frame over %zu presses: median %.1f ms, 99th percentile %.1f ms\n",
                      t.size(), median, p99);
     }
+    if (stats.corrections > 0)
+        std::fprintf(stderr, "Kablor: network: own bomb corrected %ld times, largest %.3f\n",
+                     stats.corrections, stats.largestCorrection);
 }

@@ -12,6 +12,10 @@
 
 namespace {
 
+// The joining game was chosen on the title screen (not the command line's --join): when it ends
+// it goes back to the title screen instead of quitting.
+bool joinedFromTitle = false;
+
 void sayScore()
 {
     char line[80];
@@ -37,7 +41,33 @@ void closeNetwork()
 {
     if (!netLink()) return;
     if (thisGame.netRole == NetRole::Host && hostStarted()) sayScore();
+    if (thisGame.netRole == NetRole::Join && joinerShowsHostWorld()) {
+        sayScore();
+        joinerQuits();
+    }
     closeLink();
+}
+
+// Why a joining game ended, and the status it ends with when the command line started it.
+struct Ending {
+    int status;
+    std::string words;
+};
+
+Ending endingOf(JoinEnd end)
+{
+    const std::string where = joinerAddress();
+    switch (end) {
+    case JoinEnd::HostQuit:
+        return {0, "the host has left the game."};
+    case JoinEnd::LetGo:
+        return {NET_LOST_STATUS, "the host at " + where +
+                                     " heard nothing from this game for 3 seconds and let it go."};
+    case JoinEnd::HostSilent:
+    case JoinEnd::Playing:
+        break;
+    }
+    return {NET_LOST_STATUS, "the host at " + where + " stopped answering: nothing came from it for 3 seconds."};
 }
 
 // Opens the network library and the host's port or the joining side's link; returns why it
@@ -76,16 +106,19 @@ void startNetwork()
 
 void startNetworkPlay()
 {
-    if (thisGame.netRole == NetRole::Host)
+    if (thisGame.netRole == NetRole::Host) {
         hostPlays();
-    else if (thisGame.netRole == NetRole::Join)
-        joinerPlays();
+    } else if (thisGame.netRole == NetRole::Join) {
+        const std::string fault = joinerPlays();
+        if (!fault.empty()) quitWith(1, fault.c_str());
+    }
 }
 
 std::string beginNetworkGame()
 {
     const std::string fault = openNetwork();
     if (fault.empty() && thisGame.netRole == NetRole::Host) hostPlays();
+    joinedFromTitle = thisGame.netRole == NetRole::Join;
     return fault;
 }
 
@@ -97,8 +130,8 @@ bool joiningHost()
 bool joinNetworkGame(std::string& fault)
 {
     if (joinerAwaits(fault, false) != Reach::Ready) return false;
-    joinerPlays();
-    return true;
+    fault = joinerPlays();
+    return fault.empty();
 }
 
 std::string networkAddress()
@@ -114,17 +147,29 @@ void abandonNetworkGame(const std::string& fault)
     forgetHost();
 }
 
-bool runNetwork(int, int)
+bool runNetwork(int from, int now, std::string& ended)
 {
     switch (thisGame.netRole) {
     case NetRole::None: return false;
     case NetRole::Host:
         hostPumps();
         return !hostStarted();
-    case NetRole::Join:
+    case NetRole::Join: {
         if (!joinerShowsHostWorld()) return false;
-        if (!joinerPumps()) quitWith(0, "the host has left the game.");
+        const JoinEnd end = joinerPumps(from, now);
+        if (end == JoinEnd::Playing) return true;
+        const Ending ending = endingOf(end);
+        if (!joinedFromTitle) quitWith(ending.status, ending.words.c_str());
+        // Back to the title screen, which says why.
+        netSay(ending.words.c_str());
+        sayScore();
+        joinerForgetsItems();
+        dropLink();
+        forgetJoiner();
+        joinedFromTitle = false;
+        ended = ending.words;
         return true;
+    }
     }
     return false;
 }

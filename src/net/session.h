@@ -46,11 +46,18 @@ std::string networkAddress();
 // that a new one can begin. The settings' role is the caller's to put back.
 void abandonNetworkGame(const std::string& fault);
 
+// The status a joining game started by the command line ends with when the host stopped
+// answering, or let it go because it heard nothing from it. (A host that quits: status 0.)
+constexpr int NET_LOST_STATUS = 3;
+
 // One pass of the main loop, the clock having moved from `from` to `now`. Returns true when the
 // network side has played the pass itself, so the screens must not: always on the joining side
 // once it shows the host's world (the host plays the game), and on the host while it waits for
-// its first player. The host having left, the joining game says so and ends with status 0.
-bool runNetwork(int from, int now);
+// its first player. When the joining game ends (the host quit: status 0; it stopped answering,
+// or let this game go: NET_LOST_STATUS), one line says why and the score, and a game joined
+// with the command line's --join ends with that status; one joined from the title screen closes
+// its link instead and `ended` says why, for the title screen, which comes back.
+bool runNetwork(int from, int now, std::string& ended);
 
 // After the tick, before anything is drawn: the host counts the camera resets the tick made (a
 // drawing clears them).

@@ -89,7 +89,23 @@ void writeBomb(Writer& w, const NetBomb& b)
 // What a field may hold; a read that fails or a value out of range spoils the message.
 enum class Check { Ok, Short, Bad };
 
-Check readBomb(Reader& r, NetBomb& b, std::size_t items)
+// The maze of the latest round, whose extent a state's positions are held to.
+struct Extent {
+    float x = 0.0f, z = 0.0f;  // the far corner
+    bool holds(float px, float pz) const
+    {
+        return std::isfinite(px) && std::isfinite(pz) && px >= -NET_POSITION_MARGIN &&
+               pz >= -NET_POSITION_MARGIN && px <= x + NET_POSITION_MARGIN &&
+               pz <= z + NET_POSITION_MARGIN;
+    }
+};
+
+bool aboveFloor(float y)
+{
+    return within(y, NET_POSITION_MARGIN);
+}
+
+Check readBomb(Reader& r, NetBomb& b, std::size_t items, const Extent& maze)
 {
     for (float* v : {&b.x, &b.y, &b.z, &b.heading, &b.armAngle, &b.legAngle, &b.fuse}) r.f32(*v);
     r.u8(b.fullFuse);
@@ -99,11 +115,10 @@ Check readBomb(Reader& r, NetBomb& b, std::size_t items)
     for (float* v : {&b.homeX, &b.homeZ, &b.homeHeading}) r.f32(*v);
     if (!r.ok()) return Check::Short;
     const bool fine =
-        within(b.x, NET_MAX_COORD) && within(b.y, NET_MAX_COORD) && within(b.z, NET_MAX_COORD) &&
-        within(b.homeX, NET_MAX_COORD) && within(b.homeZ, NET_MAX_COORD) &&
+        maze.holds(b.x, b.z) && aboveFloor(b.y) && maze.holds(b.homeX, b.homeZ) &&
         within(b.heading, NET_MAX_ANGLE) && within(b.homeHeading, NET_MAX_ANGLE) &&
         within(b.armAngle, NET_MAX_ANGLE) && within(b.legAngle, NET_MAX_ANGLE) &&
-        within(b.fuse, NET_MAX_FUSE) && b.fullFuse <= 60 && b.flags < 16 &&
+        within(b.fuse, static_cast<float>(NET_MAX_FULL_FUSE)) && b.fullFuse <= NET_MAX_FULL_FUSE && b.flags < 16 &&
         (b.leftHand == NET_NO_ITEM || b.leftHand < items) &&
         (b.rightHand == NET_NO_ITEM || b.rightHand < items) &&
         (b.leftHand == NET_NO_ITEM || b.leftHand != b.rightHand);
@@ -196,6 +211,8 @@ std::vector<std::uint8_t> encodeState(const NetState& m)
     w.u8(static_cast<std::uint8_t>(m.explosions.size()));
     for (const NetExplosion& e : m.explosions)
         for (float v : {e.x, e.y, e.z, e.radius, e.frame, e.shownFrame}) w.f32(v);
+    w.u32(m.inputSequence);
+    w.u8(m.flags);
     return w.bytes;
 }
 
@@ -203,6 +220,13 @@ std::vector<std::uint8_t> encodeCue(const NetCue& m)
 {
     Writer w(NetKind::Cue);
     w.u8(m.cue);
+    return w.bytes;
+}
+
+std::vector<std::uint8_t> encodeBye(const NetBye& m)
+{
+    Writer w(NetKind::Bye);
+    w.u8(m.why);
     return w.bytes;
 }
 
@@ -236,6 +260,7 @@ void NetReceiver::reset()
     lastInput_ = lastState_ = 0;
     round_ = 0;
     roundItems_ = 0;
+    roundX_ = roundZ_ = 0.0f;
 }
 
 bool NetReceiver::drop(NetDrop why)
@@ -300,7 +325,8 @@ bool NetReceiver::read(const std::uint8_t* data, std::size_t size, NetMessage& o
         }
         std::uint16_t count = 0;
         if (!r.u16(count)) return drop(NetDrop::Truncated);
-        if (count > NET_MAX_ITEMS) return drop(NetDrop::BadValue);
+        // No more items than the maze has rooms: each lands at a room's centre.
+        if (count > NET_MAX_ITEMS || count > rooms) return drop(NetDrop::BadValue);
         if (r.left() < count * 10u) return drop(NetDrop::Truncated);
         m.items.assign(count, NetItem{});
         for (NetItem& item : m.items) {
@@ -311,8 +337,8 @@ bool NetReceiver::read(const std::uint8_t* data, std::size_t size, NetMessage& o
             valuesFine = valuesFine &&
                          (item.kind == NET_DETONATOR || item.kind == NET_MATCH ||
                           item.kind == NET_SCISSORS) &&
-                         item.color < COLOR_LIMIT && within(item.x, NET_MAX_COORD) &&
-                         within(item.z, NET_MAX_COORD);
+                         item.color < COLOR_LIMIT &&
+                         Extent{m.sizeX * NET_ROOM_SIZE, m.sizeY * NET_ROOM_SIZE}.holds(item.x, item.z);
         }
         break;
     }
@@ -330,7 +356,7 @@ bool NetReceiver::read(const std::uint8_t* data, std::size_t size, NetMessage& o
         // The hands name items of the round: a state is read against the latest round.
         if (!haveRound_ || m.round != round_) return drop(NetDrop::WrongRound);
         for (NetBomb& bomb : m.bombs) {
-            const Check check = readBomb(r, bomb, roundItems_);
+            const Check check = readBomb(r, bomb, roundItems_, Extent{roundX_, roundZ_});
             if (check == Check::Short) return drop(NetDrop::Truncated);
             valuesFine = valuesFine && check == Check::Ok;
         }
@@ -356,17 +382,27 @@ bool NetReceiver::read(const std::uint8_t* data, std::size_t size, NetMessage& o
         m.explosions.assign(explosions, NetExplosion{});
         for (NetExplosion& e : m.explosions) {
             for (float* v : {&e.x, &e.y, &e.z, &e.radius, &e.frame, &e.shownFrame}) r.f32(*v);
-            valuesFine = valuesFine && within(e.x, NET_MAX_COORD) && within(e.y, NET_MAX_COORD) &&
-                         within(e.z, NET_MAX_COORD) && within(e.radius, NET_MAX_COORD) &&
-                         e.radius >= 0.0f && within(e.frame, 1000.0f) && e.frame >= 0.0f &&
-                         within(e.shownFrame, 1000.0f) && e.shownFrame >= 0.0f;
+            // The growth and the bubble no further than a real explosion's end: a larger one
+            // would cost the drawing seconds a frame.
+            valuesFine = valuesFine && Extent{roundX_, roundZ_}.holds(e.x, e.z) && aboveFloor(e.y) &&
+                         within(e.radius, NET_MAX_EXPLOSION_RADIUS) && e.radius >= 0.0f &&
+                         within(e.frame, NET_MAX_EXPLOSION_FRAME) && e.frame >= 0.0f &&
+                         within(e.shownFrame, NET_MAX_EXPLOSION_FRAME) && e.shownFrame >= 0.0f;
         }
-        valuesFine = valuesFine && within(m.wallHeight, 100.0f);
+        r.u32(m.inputSequence);
+        r.u8(m.flags);
+        if (!r.ok()) return drop(NetDrop::Truncated);
+        valuesFine = valuesFine && within(m.wallHeight, NET_MAX_WALL_HEIGHT) &&
+                     m.flags <= NET_STATE_PLAYING;
         break;
     }
     case NetKind::Cue:
         if (!r.u8(out.cue.cue)) return drop(NetDrop::Truncated);
         valuesFine = out.cue.cue < NET_CUE_COUNT;
+        break;
+    case NetKind::Bye:
+        if (!r.u8(out.bye.why)) return drop(NetDrop::Truncated);
+        valuesFine = out.bye.why == NET_BYE_QUIT || out.bye.why == NET_BYE_SILENT;
         break;
     default:
         return drop(NetDrop::UnknownKind);
@@ -391,6 +427,8 @@ bool NetReceiver::read(const std::uint8_t* data, std::size_t size, NetMessage& o
         haveRound_ = true;
         round_ = out.round.round;
         roundItems_ = out.round.items.size();
+        roundX_ = out.round.sizeX * NET_ROOM_SIZE;
+        roundZ_ = out.round.sizeY * NET_ROOM_SIZE;
     }
     accepted_++;
     return true;

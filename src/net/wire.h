@@ -13,20 +13,28 @@
 #include <string>
 #include <vector>
 
-constexpr std::uint16_t NET_PROTOCOL_VERSION = 1;
+constexpr std::uint16_t NET_PROTOCOL_VERSION = 2;
 
-// Larger messages are dropped unread.
+// Larger messages are dropped unread. The largest the game sends is a round of a 16 x 16 maze
+// with every item a round may lay out, under 3 KB.
 constexpr std::size_t NET_MAX_MESSAGE_BYTES = 4096;
 // A round's maze is at most this many rooms a side, and lays out at most this many items.
 constexpr int NET_MAX_MAZE_SIDE = 64;
 constexpr int NET_MAX_ITEMS = 256;
 // Explosions running at once.
 constexpr int NET_MAX_EXPLOSIONS = 4;
-// Positions in the world lie within this distance of the origin; headings and angles within
-// NET_MAX_ANGLE degrees; fuse lengths up to NET_MAX_FUSE seconds either way.
-constexpr float NET_MAX_COORD = 10000.0f;
+// Headings and angles lie within NET_MAX_ANGLE degrees.
 constexpr float NET_MAX_ANGLE = 1000.0f;
-constexpr float NET_MAX_FUSE = 1000.0f;
+// The game's own limits, which a state is held to once its round is known: a room's side;
+// positions lie in the maze, or at most a room outside it (and at most a room above or below the
+// floor); an explosion grows no further than its end; the walls stand at most their full height
+// up or down; a fuse is at most a full fuse long.
+constexpr float NET_ROOM_SIZE = 12.5f;
+constexpr float NET_POSITION_MARGIN = NET_ROOM_SIZE;
+constexpr float NET_MAX_EXPLOSION_RADIUS = 19.5f;
+constexpr float NET_MAX_EXPLOSION_FRAME = 35.0f;
+constexpr float NET_MAX_WALL_HEIGHT = 8.0f;
+constexpr int NET_MAX_FULL_FUSE = 60;
 constexpr std::uint16_t NET_NO_ITEM = 0xFFFF;
 
 enum class NetKind : std::uint8_t {
@@ -37,9 +45,18 @@ enum class NetKind : std::uint8_t {
     Round = 5,    // host: the maze and the items of a round, the colours
     State = 6,    // host: one tick of the world
     Cue = 7,      // host: a sound cue
+    Bye = 8,      // either side: it lets the other go, and why (NET_BYE_*)
 };
 
 enum class NetRefusal : std::uint8_t { GameFull = 1, VersionMismatch = 2 };
+
+// Why one side lets the other go (a bye message, and the word of ENet's goodbye): the game quit,
+// or the other side's game said nothing for the silence's limit (NET_SILENCE_MILLIS).
+enum : std::uint8_t { NET_BYE_QUIT = 1, NET_BYE_SILENT = 2 };
+// Nothing from the other side's game for this long and it has stopped answering. Each side sends
+// at least every pass of its main loop (the joining side its input, the host the world), so on a
+// link that loses a fifth of its datagrams three seconds of silence never happen by chance.
+constexpr std::uint32_t NET_SILENCE_MILLIS = 3000;
 
 // The item kinds the round lays out (the game's own kind codes).
 enum NetItemKind : std::uint8_t { NET_DETONATOR = 1, NET_MATCH = 3, NET_SCISSORS = 4 };
@@ -119,10 +136,17 @@ struct NetState {
     std::array<NetBomb, 2> bombs{};     // left, right
     std::vector<bool> itemsInMaze;      // one per item of the round
     std::vector<NetExplosion> explosions;
+    std::uint32_t inputSequence = 0;  // the joining player's latest input that the host acts on
+    std::uint8_t flags = 0;           // NET_STATE_* below
 };
+enum : std::uint8_t { NET_STATE_PLAYING = 1 };
 
 struct NetCue {
     std::uint8_t cue = 0;
+};
+
+struct NetBye {
+    std::uint8_t why = NET_BYE_QUIT;
 };
 
 // Encoders: the bytes of one message.
@@ -133,6 +157,7 @@ std::vector<std::uint8_t> encodeInput(const NetInput& m);
 std::vector<std::uint8_t> encodeRound(const NetRound& m);
 std::vector<std::uint8_t> encodeState(const NetState& m);
 std::vector<std::uint8_t> encodeCue(const NetCue& m);
+std::vector<std::uint8_t> encodeBye(const NetBye& m);
 
 // Why a message was dropped.
 enum class NetDrop {
@@ -151,10 +176,12 @@ struct NetMessage {
     NetRound round;
     NetState state;
     NetCue cue;
+    NetBye bye;
 };
 
 // Reads the messages of one peer. Every field is checked (lengths, counts, ranges, finite
-// numbers, item kinds and indices); inputs and states that come after a later one, and states
+// numbers, item kinds and indices; a state's positions against the latest round's maze, its
+// explosions against a real explosion's end); inputs and states that come after a later one, and states
 // of a round other than the latest round received, are dropped too. Each drop is counted.
 class NetReceiver {
 public:
@@ -178,4 +205,5 @@ private:
     bool haveRound_ = false;
     std::uint16_t round_ = 0;
     std::size_t roundItems_ = 0;
+    float roundX_ = 0.0f, roundZ_ = 0.0f;  // the far corner of the round's maze
 };

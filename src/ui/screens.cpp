@@ -259,6 +259,11 @@ void playNetworkGame()
     current = Screen::Play;
 }
 
+void returnToTitle()
+{
+    showTitle();
+}
+
 void setTitleMessage(const std::string& line)
 {
     message = line;

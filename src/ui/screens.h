@@ -73,6 +73,8 @@ bool typeOnTitle(unsigned char character);
 void setNetworkStarter(bool (*starter)());
 // Leaves the title screen for a game over the network, which plays on without end.
 void playNetworkGame();
+// A game joined over the network has ended: the title screen comes back as after a match.
+void returnToTitle();
 // A line on the title screen under its choices: that a game is being joined, or why a game over
 // the network could not start. Empty for none; a game starting clears it.
 void setTitleMessage(const std::string& line);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Over a bad network a round plays to its end and both games agree on the score. The joining
 # game reaches the host through kablor_lossy_relay, a UDP relay of the tests' own on 127.0.0.1
-# that holds every datagram 50 ms (with up to 20 ms more, so some overtake others) and drops
-# 5 percent of them each way, from a fixed seed. (The kernel's netem queue would do the same
+# that holds every datagram 200 ms (with up to 60 ms more, so some overtake others) and drops
+# 20 percent of them each way, from a fixed seed. The joining game gets in within 10 s and stays
+# seated for the whole round. (The kernel's netem queue would do the same
 # inside a network namespace, but it is not built into every kernel; the relay needs nothing.)
 # The computer plays the host's bomb (-p 0) and goes for the other detonator, so the round ends
 # in a blast that both games hear; when the host quits, each says the score, and they agree.
@@ -18,7 +19,7 @@ RELAY_PORT=$((PORT + 500))
 EXTRA_PIDS=()
 trap 'status=$?; for p in "${EXTRA_PIDS[@]}"; do kill -TERM "$p" 2>/dev/null; wait "$p" 2>/dev/null; done; (exit $status); e2e_cleanup' EXIT
 
-"$RELAY" "$RELAY_PORT" "$PORT" 50 20 5 7 2>relay.err &
+"$RELAY" "$RELAY_PORT" "$PORT" 200 60 20 7 2>relay.err &
 EXTRA_PIDS+=($!)
 
 KABLOR_SEED=262 start_game --host "$PORT" -p 0 -m 0 -s 0
@@ -34,10 +35,12 @@ mkdir -p joiner
 printf '#!/bin/bash\nprintf "%%s\\n" "$1" >>"%s"\nexit 0\n' "$WORK/joiner.cues" >joiner/play
 chmod +x joiner/play
 : >joiner.cues
+join_started=$SECONDS
 SDL_AUDIODRIVER=no-device PATH="$WORK/joiner:$PATH" "$KABLOR" --join "127.0.0.1:$RELAY_PORT" >join.out 2>join.err &
 JOIN_PID=$!
 EXTRA_PIDS+=("$JOIN_PID")
 wait_line "$WORK/game.err" "the other player has joined; the game starts." 30
+[ $((SECONDS - join_started)) -le 11 ] || fail "the joining game took $((SECONDS - join_started)) s to get in"
 
 deadline=$((SECONDS + 240))
 until grep -q "ka-boom.aiff" joiner.cues; do
@@ -84,7 +87,8 @@ while :; do
     [ $SECONDS -ge $deadline ] && fail "the host's score did not change within 60 s of the blast"
     sleep 0.3
 done
-grep -q "has left" game.err && fail "the host lost the joining game over the bad network: $(grep 'has left' game.err)"
+grep -q -e "has left" -e "stopped answering" game.err &&
+    fail "the host lost the joining game over the bad network: $(grep -e 'has left' -e 'stopped answering' game.err)"
 
 quit_game 10
 deadline=$((SECONDS + 8))

@@ -3,8 +3,9 @@
 # the one X server: the joining game shows the right player's view in one window and its keys
 # walk the right bomb on the host; a second joiner is refused (game full), as is a game of
 # another network version; a second host on the same port and a join to a port where nobody
-# answers end with status 1 and a line saying why. The joining game killed mid-round leaves the
-# host playing with the computer on the right bomb; a new joining game is let in and takes the
+# answers end with status 1 and a line saying why. The joining game stopped mid-round (SIGSTOP)
+# leaves the host playing with the computer on the right bomb, and ends with status 3 once it goes
+# on; a new joining game is let in and takes the
 # bomb at the next round, hears the blast that ends it and sees the score; when the host quits,
 # the joining game says so and ends with status 0. The host plays a known maze (KABLOR_SEED)
 # where the right bomb's way to the left detonator is twelve rooms long, so the round ends soon
@@ -147,13 +148,13 @@ exits_with "$JOIN_PID" 1 10
 grep -q "is full" "$WORK/two.err" || fail "the second joining game did not say the game is full: $(cat "$WORK/two.err")"
 start_joiner other KABLOR_NET_VERSION=99
 exits_with "$JOIN_PID" 1 10
-grep -q "speaks network version 1, this one 99" "$WORK/other.err" ||
+grep -q "speaks network version 2, this one 99" "$WORK/other.err" ||
     fail "the joining game of another version did not say so: $(cat "$WORK/other.err")"
 wait_line "$WORK/game.err" "refused a player whose game speaks network version 99" 5
 
 # ---- A second host on the same port, and a join where nobody answers. The second host fails
 # at once, so its run is what starting and ending the game costs on this machine just now; the
-# unanswered join may take 5 s more than that (and half a second for the machine's noise).
+# unanswered join may take 10 s more than that (and half a second for the machine's noise).
 millis() { echo $(( $(date +%s%N) / 1000000 )); }
 before=$(millis)
 PATH="$STUB:$PATH" SDL_AUDIODRIVER=no-device timeout 20 "$KABLOR" --host "$PORT" >second.out 2>second.err
@@ -166,19 +167,25 @@ PATH="$STUB:$PATH" SDL_AUDIODRIVER=no-device timeout 20 "$KABLOR" --join "127.0.
 rc=$?
 took=$(( $(millis) - before ))
 [ "$rc" -eq 1 ] || fail "a join where nobody answers ended with status $rc, expected 1"
-[ "$took" -le $((startup + 5500)) ] ||
+[ "$took" -le $((startup + 10500)) ] ||
     fail "a join where nobody answers took $took ms (starting and ending the game took $startup ms)"
 grep -q "no game answers at 127.0.0.1:$((PORT + 1))" none.err || fail "the unanswered join did not say so: $(cat none.err)"
 
-# ---- The joining game dies: the computer takes the right bomb and the host goes on.
-kill -KILL "$J1"
-wait "$J1" 2>/dev/null
-wait_line "$WORK/game.err" "the other player has left; the computer plays the right bomb." 6
-alive "$GAME_PID" || fail "the host ended when the joining game was killed"
-wait_title "$HOST_WIN" "the other player left; the computer plays the right bomb"
+# ---- The joining game stops for 5 s (SIGSTOP): the host hears nothing from it for 3 s, says
+# that its game stopped answering, the computer takes the right bomb and the host goes on. The
+# joining game, going on, learns that the host let it go, says so and ends with status 3.
+kill -STOP "$J1"
+wait_line "$WORK/game.err" "the other player's game stopped answering; the computer plays the right bomb." 6
+alive "$GAME_PID" || fail "the host ended when the joining game stopped"
+wait_title "$HOST_WIN" "the other player's game stopped answering; the computer plays the right bomb"
+sleep 1
+kill -CONT "$J1"
+exits_with "$J1" 3 8
+grep -q "heard nothing from this game for 3 seconds and let it go" "$WORK/one.err" ||
+    fail "the joining game stopped and going on again did not say why it ended: $(tail -n 3 "$WORK/one.err")"
 
 # ---- A new joining game comes in, takes the bomb at the next round, hears the blast.
-SEEN_WINDOWS=$(timeout 5 xdotool search --name '^Kablor' | tr '\n' ' ')  # the killed game's are gone
+SEEN_WINDOWS=$(timeout 5 xdotool search --name '^Kablor' | tr '\n' ' ')  # the stopped game's are gone
 start_joiner three
 J3=$JOIN_PID
 wait_line "$WORK/game.err" "the other player has joined and takes the right bomb at the next round." 10

@@ -4,7 +4,7 @@
 # "Join a game" and has the address typed in. Typed at a port where nothing answers, the joining
 # game stays on its title screen and says why; typed right, it is let in, its left window goes
 # away and its right one shows the right player's view, walked by its keys through the host.
-# When the host quits, the joining game says so and ends with status 0.
+# When the host quits, the joining game says so and goes back to its title screen.
 source "$(dirname "$0")/lib/common.sh" "$@"
 
 MOVED=8000
@@ -50,7 +50,7 @@ tap_key "$JOIN_LEFT" s        # down to the address
 focus "$JOIN_LEFT"
 timeout 5 xdotool type --delay 30 "127.0.0.1:$((PORT + 1))" || fail "xdotool type failed"
 timeout 5 xdotool key Return
-wait_line "$WORK/join.err" "no game answers at 127.0.0.1:$((PORT + 1))." 8
+wait_line "$WORK/join.err" "no game answers at 127.0.0.1:$((PORT + 1))." 13
 alive "$JOIN_PID" || fail "the joining game ended when nothing answered; it should stay on its title screen"
 n=$(visible_windows)
 [ "$n" -eq 3 ] || fail "the joining game left its title screen though nothing answered ($n windows in all)"
@@ -82,13 +82,17 @@ capture "$JOIN_RIGHT" "$WORK/walked.png"
 changed "$WORK/rest-b.png" "$WORK/walked.png"
 at_least "$CHANGED" "$MOVED" || fail "Up in the joining window did not walk the right bomb ($CHANGED pixels changed)"
 
-# The host quits: the joining game says so and ends with status 0.
+# The host quits: the joining game says so and its title screen comes back, with both its
+# windows, and stays; Escape there quits it with status 0.
 quit_game 20
 wait_line "$WORK/join.err" "the host has left the game." 10
+sleep 1
+alive "$JOIN_PID" || fail "the joining game ended when the host left; it should go back to its title screen"
+wait_windows 2 "the joining game's two windows of its title screen"
 GAME_PID=$JOIN_PID
+LEFT_WIN=$JOIN_LEFT
 JOIN_PID=""
-wait_exit 20
-[ "$GAME_STATUS" -eq 0 ] || fail "the joining game ended with status $GAME_STATUS after the host left, expected 0"
+quit_game 20
 if grep -q -e 'ERROR: AddressSanitizer' -e 'ERROR: LeakSanitizer' -e 'runtime error' "$WORK/join.err"; then
     fail "the joining game reported a sanitizer error"
 fi

@@ -51,6 +51,8 @@ NetState sampleState(std::uint32_t sequence = 7, std::uint16_t round = 3)
     state.bombs[1].flags = NET_BOMB_COMPUTER;
     state.itemsInMaze = {false, true, false, true};
     state.explosions = {{10.0f, 0.0f, 20.0f, 2.25f, 4.5f, 4.05f}};
+    state.inputSequence = 90000;
+    state.flags = NET_STATE_PLAYING;
     return state;
 }
 
@@ -121,10 +123,17 @@ TEST(NetMessages, EveryKindComesBackAsSent)
     EXPECT_EQ(m.state.itemsInMaze, state.itemsInMaze);
     ASSERT_EQ(m.state.explosions.size(), 1u);
     EXPECT_EQ(m.state.explosions[0].shownFrame, 4.05f);
+    EXPECT_EQ(m.state.inputSequence, 90000u);
+    EXPECT_EQ(m.state.flags, NET_STATE_PLAYING);
 
     bytes = encodeCue({2});
     ASSERT_TRUE(receiver.read(bytes.data(), bytes.size(), m));
     EXPECT_STREQ(NET_CUES[m.cue.cue], "match.aiff");
+
+    bytes = encodeBye({NET_BYE_SILENT});
+    ASSERT_TRUE(receiver.read(bytes.data(), bytes.size(), m));
+    EXPECT_EQ(m.kind, NetKind::Bye);
+    EXPECT_EQ(m.bye.why, NET_BYE_SILENT);
     EXPECT_EQ(receiver.droppedTotal(), 0);
 }
 
@@ -173,7 +182,7 @@ const std::vector<BadCase> badCases = {
     {"state of another round", [] { return encodeState(sampleState(7, 4)); }, NetDrop::WrongRound},
     {"state cut inside a bomb", [] { Bytes b = encodeState(sampleState()); b.resize(STATE_BOMBS + 50); return b; },
      NetDrop::Truncated},
-    {"state cut inside an explosion", [] { Bytes b = encodeState(sampleState()); b.pop_back(); return b; },
+    {"state cut inside an explosion", [] { Bytes b = encodeState(sampleState()); b.resize(b.size() - 6); return b; },
      NetDrop::Truncated},
     {"state bomb at infinity", [] { Bytes b = encodeState(sampleState()); putFloat(b, STATE_BOMBS, INFINITY); return b; },
      NetDrop::BadValue},
@@ -198,6 +207,43 @@ const std::vector<BadCase> badCases = {
     {"state explosion of negative size", [] {
          NetState s = sampleState(); s.explosions[0].radius = -1.0f; return encodeState(s); },
      NetDrop::BadValue},
+    {"bye for no known reason", [] { return encodeBye({9}); }, NetDrop::BadValue},
+    {"round with more items than the maze has rooms", [] {
+         NetRound r = sampleRound(); r.sizeX = r.sizeY = 2; r.rooms.assign(4, 15); r.items.resize(5);
+         for (NetItem& i : r.items) i = {NET_MATCH, 0, 6.25f, 6.25f};
+         return encodeRound(r); },
+     NetDrop::BadValue},
+    {"round item a room outside the maze", [] { NetRound r = sampleRound(); r.items[1].x = 230.0f; return encodeRound(r); },
+     NetDrop::BadValue},
+    {"state explosion grown past its end", [] {
+         NetState s = sampleState(); s.explosions[0].frame = 1000.0f; return encodeState(s); },
+     NetDrop::BadValue},
+    {"state explosion shown past its end", [] {
+         NetState s = sampleState(); s.explosions[0].shownFrame = 36.0f; return encodeState(s); },
+     NetDrop::BadValue},
+    {"state explosion bubble larger than a blast's", [] {
+         NetState s = sampleState(); s.explosions[0].radius = 40.0f; return encodeState(s); },
+     NetDrop::BadValue},
+    {"state explosion outside the maze", [] {
+         NetState s = sampleState(); s.explosions[0].z = -20.0f; return encodeState(s); },
+     NetDrop::BadValue},
+    {"state bomb a room outside the maze", [] {
+         NetState s = sampleState(); s.bombs[1].x = 213.0f; return encodeState(s); },
+     NetDrop::BadValue},
+    {"state bomb high above the floor", [] {
+         NetState s = sampleState(); s.bombs[0].y = 50.0f; return encodeState(s); },
+     NetDrop::BadValue},
+    {"state bomb home outside the maze", [] {
+         NetState s = sampleState(); s.bombs[0].homeZ = -100.0f; return encodeState(s); },
+     NetDrop::BadValue},
+    {"state fuse longer than a full fuse", [] {
+         NetState s = sampleState(); s.bombs[0].fuse = 61.0f; return encodeState(s); },
+     NetDrop::BadValue},
+    {"state walls above their full height", [] {
+         NetState s = sampleState(); s.wallHeight = 8.5f; return encodeState(s); },
+     NetDrop::BadValue},
+    {"state with unknown flags", [] { NetState s = sampleState(); s.flags = 2; return encodeState(s); },
+     NetDrop::BadValue},
     {"state walls at no number", [] {
          NetState s = sampleState(); s.wallHeight = std::numeric_limits<float>::quiet_NaN(); return encodeState(s); },
      NetDrop::BadValue},
@@ -219,7 +265,7 @@ TEST(NetMessages, BadMessagesAreDroppedAndCountedByReason)
 TEST(NetMessages, EveryCutOfAGoodMessageIsRefused)
 {
     for (const Bytes& good : {encodeHello({}), encodeInput({5, 1, 1}), encodeRound(sampleRound()),
-                              encodeState(sampleState()), encodeCue({0})}) {
+                              encodeState(sampleState()), encodeCue({0}), encodeBye({})}) {
         for (std::size_t size = 1; size < good.size(); ++size) {
             NetReceiver receiver = receiverWithRound();
             NetMessage m;
