@@ -19,6 +19,9 @@
 // Each mode prints one line of what it saw on standard output; status 0 when the game held.
 #include <arpa/inet.h>
 #include <enet/enet.h>
+#ifdef KABLOR_SANITIZE
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -476,6 +479,11 @@ int number(const char* word)
 
 int main(int argc, char** argv)
 {
+#ifdef KABLOR_SANITIZE
+    // A short-lived tool: the hosts it opens for its strangers live until it exits, and the leak
+    // check of the sanitizer build is for the game, not for them.
+    __lsan_disable();
+#endif
     if (enet_initialize() != 0) return 2;
     setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::string mode = argc > 1 ? argv[1] : "";
