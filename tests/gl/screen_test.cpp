@@ -42,13 +42,17 @@ struct HomeWorld : ::testing::Test {
         }
         leftBomb = &left;
         rightBomb = &right;
+        // The view circle of a reset frame starts from the camera of the frame before: a first
+        // reset takes the start points from this round's homes (the corners are tossed), and the
+        // cameras stand there when the test's own reset comes.
         world().lCameraReset = world().rCameraReset = 1;
-        // The view circle of a reset frame starts from the camera of the frame before.
         for (Player player : {LEFT_PLAYER, RIGHT_PLAYER}) {
             Sight& sight = sightOf(player);
+            followBomb(sight);
             sight.cameraX = sight.startX;
             sight.cameraZ = sight.startZ;
         }
+        world().lCameraReset = world().rCameraReset = 1;
     }
     void TearDown() override
     {
