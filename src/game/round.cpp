@@ -30,10 +30,14 @@ int layoutCount = 0;
 
 namespace {
 
-// What every blast sets off once the bomb is disabled and hidden: the round change starts, an
-// explosion takes the bomb's place and, when `sweep` is set, the items are swept away.
-void blastEndsRound(Bomb* bomb, bool sweep)
+std::vector<RoundBlast> blasts;
+
+// What every blast sets off once the bomb is disabled and hidden: what blew it up is kept for
+// the views to say, the round change starts, an explosion takes the bomb's place and, when
+// `sweep` is set, the items are swept away.
+void blastEndsRound(Bomb* bomb, bool sweep, BlastCause cause)
 {
+    blasts.push_back({bomb == leftBomb ? LEFT_PLAYER : RIGHT_PLAYER, cause});
     inReset = 1;
     rebuildWorld();
     if (Explosion* explosion = CreateExplosion(bomb)) linkList(maze, explosion);
@@ -137,8 +141,14 @@ void createWorld()
     planRoute(leftBomb);
 }
 
+const std::vector<RoundBlast>& roundBlasts()
+{
+    return blasts;
+}
+
 void startMatch()
 {
+    blasts.clear();
     lScore = 0;
     rScore = 0;
     inReset = 0;
@@ -172,6 +182,7 @@ void changeRound()
     BuildMaze(maze);
     if (inReset) {
         inReset = 0;
+        blasts.clear();
         ReplaceObjects(maze);
         if (leftBomb->enabled) lScore++;
         if (rightBomb->enabled) rScore++;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/options.h"
+#include "game/bomb.h"
 
 struct Maze;
 struct Object;
@@ -47,6 +48,16 @@ int cameraResetCount(int player);
 
 // Starts the round change: the walls jump to -8 and will sink once the maze is empty.
 void rebuildWorld();
+
+// One blast of the round that is ending: whose bomb and what blew it up. The first ended the
+// round; a second is the other bomb caught in its explosion.
+struct RoundBlast {
+    Player player;
+    BlastCause cause;
+};
+// The blasts since the round began, first to last; empty in play. Cleared when the next round is
+// set up or a match starts.
+const std::vector<RoundBlast>& roundBlasts();
 
 // Blocks up to this size are taken from the heap, and free memory at its top is kept up to
 // twice this, so that buffers freed while drawing are reused without new pages.

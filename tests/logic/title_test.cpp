@@ -333,7 +333,7 @@ TEST_F(Screens, AMatchWonAtItsGoalShowsTheWinnerThenTheTitle)
     lScore = 2;
     rScore = 1;
 
-    blowUp(rightBomb, true);
+    blowUp(rightBomb, true, BlastCause::Detonator);
     // The explosion leaves the maze when its last frame is drawn; without a display the test
     // takes it out by hand.
     RemoveObjects(maze);
@@ -363,7 +363,7 @@ TEST_F(Screens, EndlessPlayNeverEnds)
     tap('q');
     ASSERT_EQ(matchGoal(), 0);
     lScore = 99;
-    blowUp(rightBomb, true);
+    blowUp(rightBomb, true, BlastCause::Detonator);
     RemoveObjects(maze);
     while (maze->head) destroyObject(maze->head);
     run(400);
