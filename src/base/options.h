@@ -61,6 +61,7 @@ struct Game {
     int leftDifficulty = 2;
     int rightDifficulty = 2;
     int volume = 100;  // of the sound cues, in percent
+    unsigned char volumeGiven = 0;  // the command line gave the volume
     char floorFile[FLOOR_FILE_SIZE] = {};
     // The command line chose the game (players, a colour, difficulty, matches or scissors):
     // it starts at once, without the title screen.
