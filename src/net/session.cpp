@@ -133,3 +133,9 @@ std::string networkStatus()
 {
     return hostStatus();
 }
+
+std::vector<std::string> waitingAddresses()
+{
+    if (thisGame.netRole != NetRole::Host) return {};
+    return hostWaitingAddresses();
+}
