@@ -122,7 +122,7 @@ TEST_F(Screens, KeysChooseTheGameOnTheTitleScreen)
     EXPECT_EQ(titleRow(RIGHT_PLAYER), ROW_DIFFICULTY);
     EXPECT_EQ(titleRowText(ROW_MODE, RIGHT_PLAYER), "Play: Against the computer");
     EXPECT_EQ(titleRowText(ROW_COLOR, LEFT_PLAYER), "Your colour: Lime");
-    EXPECT_EQ(titleRowText(ROW_COLOR, RIGHT_PLAYER), "Your colour: Lemon");
+    EXPECT_EQ(titleRowText(ROW_COLOR, RIGHT_PLAYER), "Computer's colour: Lemon");
     EXPECT_EQ(titleRowText(ROW_GOAL, RIGHT_PLAYER), "First to: 3 points");
     EXPECT_EQ(leftBomb->motion | rightBomb->motion, 0) << "the title's keys never steer";
 
