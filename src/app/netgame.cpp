@@ -12,6 +12,9 @@
 
 namespace {
 
+// The game hosted now was chosen on the title screen: Escape while it waits goes back there.
+bool hostingFromTitle = false;
+
 bool playOn()
 {
     return screen() == Screen::Play;
@@ -40,6 +43,8 @@ bool startFromTitle()
     }
     if (thisGame.netRole == NetRole::Host) {
         setOneViewOnly(true, LEFT_PLAYER);
+        hostingFromTitle = true;
+        setWaitingHost(waitingAddresses(), true);
         return true;
     }
     setTitleMessage("Joining " + networkAddress() + " ...");
@@ -55,6 +60,18 @@ void startNetGame()
         setNetworkStarter(startFromTitle);
     else
         startNetworkPlay();
+    if (thisGame.netRole == NetRole::Host) setWaitingHost(waitingAddresses(), false);
+}
+
+bool netGameTakesEscape()
+{
+    if (!hostingFromTitle || waitingHost().empty() || thisGame.netRole != NetRole::Host) return false;
+    hostingFromTitle = false;
+    abandonNetworkGame("nobody joined; the game is no longer hosted.");
+    setNetRole(NetRole::None);
+    setOneViewOnly(false);
+    backToTitle();
+    return true;
 }
 
 bool runNetGame(int from, int now)
@@ -69,7 +86,10 @@ bool runNetGame(int from, int now)
         setOneViewOnly(true, RIGHT_PLAYER);
         playNetworkGame();
     }
-    return runNetwork(from, now);
+    const bool played = runNetwork(from, now);
+    // The host's player came: the words that it waits go.
+    if (!played && !waitingHost().empty()) setWaitingHost({}, false);
+    return played;
 }
 
 void netGameAfterTick()

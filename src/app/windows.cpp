@@ -155,10 +155,14 @@ void setOneViewOnly(bool on, Player local)
     oneView = on;
     localPlayer = local;
     const int other = idOf(local == LEFT_PLAYER ? RIGHT_PLAYER : LEFT_PLAYER);
-    if (on && other) {
+    if (other) {
+        // The other player's window goes, or comes back beside this one's.
         const int current = glutGetWindow();
         glutSetWindow(other);
-        glutHideWindow();
+        if (on)
+            glutHideWindow();
+        else
+            glutShowWindow();
         if (current) glutSetWindow(current);
     }
     setSplitScreen(wasSplit);
