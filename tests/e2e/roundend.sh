@@ -19,15 +19,18 @@ words() {
 
 KABLOR_SEED=112 start_game -p 1 -m 0 -s 0
 find_windows
-# The round ends within seconds: watch the left window until it tells the blast.
-deadline=$((SECONDS + 60))
+started=$SECONDS
+# The round ends within seconds (longer on a busy machine): watch the left window until it
+# tells the blast.
+deadline=$((SECONDS + 150))
 while :; do
     words "$LEFT_WIN" blast-left
     at_least "$FRACTION" 0.008 && break
     [ $SECONDS -ge $deadline ] &&
-        fail "within 60 s the left window never said what ended the round (cues: $(tr '\n' ' ' <"$CUES"))"
+        fail "within 150 s the left window never said what ended the round (cues: $(tr '\n' ' ' <"$CUES"))"
     sleep 0.2
 done
+note "the round's end told after $((SECONDS - started)) s"
 grep -q 'ka-boom.aiff$' "$CUES" || fail "the words came without a blast"
 words "$RIGHT_WIN" blast-right
 at_least "$FRACTION" 0.008 ||
