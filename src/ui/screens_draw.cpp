@@ -1,5 +1,7 @@
 // The screens' drawing: the title screen over the first round's maze turning slowly, seen from
-// above its corner, and the words laid over the game while it is paused or a winner is shown.
+// above its corner, and the words laid over the game: a waiting host's, what ended a round, the
+// pause's, the winner's and the sound's notices, with the help on top while F1 is held. Every
+// word goes through the one text routine at the view's scale (draw/outlinetext.h).
 #include <GL/glut.h>
 
 #include <algorithm>
