@@ -214,7 +214,7 @@ void key(unsigned char character, int, int)
     if (character == 27) {
         // A game hosted from the title that nobody joined goes back to the title; paused, the
         // first Escape asks again.
-        if (netGameTakesEscape() || !escapeQuits()) {  // paused: the first Escape asks again
+        if (netGameTakesEscape() || !escapeQuits()) {
             redisplayBoth();
             return;
         }
