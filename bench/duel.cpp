@@ -44,8 +44,8 @@ struct Settings {
     int rounds = 60;
     unsigned int seed = 20261213;
     int step = 4;
-    int leftLevel = HARD;
-    int rightLevel = HARD;
+    Difficulty leftLevel = HARD;
+    Difficulty rightLevel = HARD;
     bool idleLeft = false;
     bool quiet = false;
     int traceRound = 0;  // a round whose bombs are printed every quarter second
@@ -53,12 +53,16 @@ struct Settings {
 
 const char* const levelNames[] = {"EASY", "MEDIUM", "HARD"};
 
-// A level's word, or -1.
-int levelOf(const char* word)
+// A level's word, or false.
+bool levelOf(const char* word, Difficulty& level)
 {
-    for (int level = EASY; level <= HARD; ++level)
-        if (std::strcmp(word, levelNames[level]) == 0) return level;
-    return -1;
+    for (Difficulty each : {EASY, MEDIUM, HARD}) {
+        if (std::strcmp(word, levelNames[each]) == 0) {
+            level = each;
+            return true;
+        }
+    }
+    return false;
 }
 
 [[noreturn]] void usage(const char* name)
@@ -85,8 +89,8 @@ Settings parse(int argc, char** argv)
             s.step = std::atoi(argv[++i]);
             if (s.step < 1 || s.step > MAX_TICK_MILLIS) usage(argv[0]);
         } else if ((arg == "--difficulty" || arg == "--left" || arg == "--right") && hasValue) {
-            const int level = levelOf(argv[++i]);
-            if (level < 0) usage(argv[0]);
+            Difficulty level = EASY;
+            if (!levelOf(argv[++i], level)) usage(argv[0]);
             if (arg != "--right") s.leftLevel = level;
             if (arg != "--left") s.rightLevel = level;
         } else if (arg == "--trace-round" && hasValue) {

@@ -210,7 +210,7 @@ std::string usageText(const char* programName)
     return text;
 }
 
-void setDifficulty(int difficulty)
+void setDifficulty(Difficulty difficulty)
 {
     thisGame.leftDifficulty = thisGame.rightDifficulty = difficulty;
 }

@@ -49,10 +49,9 @@ enum class NetRole : unsigned char { None, Host, Join };
 constexpr int DEFAULT_NET_PORT = 29480;
 constexpr int JOIN_HOST_SIZE = 256;
 
-// The computer opponent's levels. The command line knows only HARD; any other word means EASY.
-constexpr int EASY = 0;
-constexpr int MEDIUM = 1;
-constexpr int HARD = 2;
+// The computer opponent's levels, kept as the numbers 0, 1 and 2. The command line knows only
+// HARD (any other word means EASY); the title screen offers all three.
+enum Difficulty : int { EASY = 0, MEDIUM = 1, HARD = 2 };
 
 struct Game {
     Color leftColor = CARDINAL;
@@ -64,8 +63,8 @@ struct Game {
     int scissors = 1;
     int cannons = 0;
     int detailLevel = 1;
-    int leftDifficulty = HARD;
-    int rightDifficulty = HARD;
+    Difficulty leftDifficulty = HARD;
+    Difficulty rightDifficulty = HARD;
     int volume = 100;  // of the sound cues, in percent
     unsigned char volumeGiven = 0;  // the command line gave the volume
     char floorFile[FLOOR_FILE_SIZE] = {};
@@ -114,7 +113,7 @@ void setNetRole(NetRole role);
 void setPlayerColors(const Color& left, const Color& right);
 void setPlayers(int players);
 // The computer's difficulty for both bombs, as the title screen chooses it.
-void setDifficulty(int difficulty);
+void setDifficulty(Difficulty difficulty);
 // A game to join at "HOST" or "HOST:PORT" (readJoinAddress): the settings take the address and
 // the joining role; false, leaving them as they were, for a word that is no address.
 bool setJoinAddress(const char* word);

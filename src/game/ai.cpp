@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/angles.h"
 #include "base/clock.h"
 #include "base/options.h"
 #include "base/random.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr double PI = 3.141592653589793;
 
 }  // namespace
 
@@ -110,7 +110,7 @@ int lookLeft(const Maze* maze, int x, int y, int direction)
 }
 
 void walkRobotForward(const Maze*, PathNode** walk, PathNode** route, int direction,
-                      int difficulty)
+                      Difficulty difficulty)
 {
     PathNode* node = newNode((*walk)->x, (*walk)->y, direction);
     switch (direction) {
@@ -240,7 +240,7 @@ void addWrongTurns(const Maze* maze, PathNode* route)
 // walk; each ending with the point's room once more.
 PathNode* searchTowards(const Maze* maze, const Bomb* bomb, double gx, double gz)
 {
-    const int level = bomb->difficulty == HARD || bomb->difficulty == MEDIUM ? HARD : EASY;
+    const Difficulty level = bomb->difficulty == HARD || bomb->difficulty == MEDIUM ? HARD : EASY;
     PathNode* walk = nullptr;
     PathNode* route = nullptr;
     const int startX = static_cast<int>(bomb->x / ROOM_SIZE);

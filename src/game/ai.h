@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "base/options.h"
+
 struct Bomb;
 struct Maze;
 
@@ -55,7 +57,7 @@ int lookLeft(const Maze* maze, int x, int y, int direction);
 int turnRight(int direction);
 int turnLeft(int direction);
 void walkRobotForward(const Maze* maze, PathNode** walk, PathNode** route, int direction,
-                      int difficulty);
+                      Difficulty difficulty);
 PathNode* BombAISearch(Maze* maze, Bomb* bomb);
 
 // Route following.

@@ -6,13 +6,13 @@
 #include <functional>
 #include <new>
 
+#include "base/angles.h"
 #include "base/clock.h"
 #include "game/object.h"
 #include "base/sound.h"
 
 namespace {
 
-constexpr double PI = 3.141592653589793;
 constexpr double SWING_FREQUENCY = 18.84955592153876;  // 6 pi radians per second
 constexpr int MAX_FUSE = 60;
 
@@ -52,7 +52,7 @@ void setBlastRoutine(void (*routine)(Bomb*, bool, BlastCause))
 
 Bomb* initBomb(float radius, const float* color, int fuseLength, float burnTime, float homeX,
                float homeZ, float homeHeading, float walkSpeed, float turnSpeed, char robot,
-               int difficulty)
+               Difficulty difficulty)
 {
     Bomb* bomb = new (std::nothrow) Bomb;
     if (!bomb) {

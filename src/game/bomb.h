@@ -32,7 +32,7 @@ struct Bomb {
     float turnSpeed = 0.0f;
     float armAngle = 0.0f;
     float legAngle = 0.0f;
-    int difficulty = 0;
+    Difficulty difficulty = EASY;
     unsigned char robot = 0;
     PathNode* path = nullptr;      // the computer opponent's route (ai.h)
     PathNode* waypoint = nullptr;
@@ -69,7 +69,7 @@ void setBlastRoutine(void (*routine)(Bomb* bomb, bool sweep, BlastCause cause));
 // Record, creation and controls.
 Bomb* initBomb(float radius, const float* color, int fuseLength, float burnTime, float homeX,
                float homeZ, float homeHeading, float walkSpeed, float turnSpeed, char robot,
-               int difficulty);
+               Difficulty difficulty);
 void freeBomb(Bomb* bomb);
 void homeBomb(Bomb* bomb);
 void startWalk(Bomb* bomb, int bits);

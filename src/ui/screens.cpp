@@ -59,8 +59,7 @@ void chooseFromSettings()
     choices.color[RIGHT_PLAYER] = std::max(colorIndexOf(thisGame.rightColor), 0);
     if (choices.color[RIGHT_PLAYER] == choices.color[LEFT_PLAYER])
         choices.color[RIGHT_PLAYER] = wrap(choices.color[LEFT_PLAYER] + 1, COLOR_COUNT);
-    const int level = thisGame.rightDifficulty;
-    choices.difficulty = level == MEDIUM || level == HARD ? level : EASY;
+    choices.difficulty = thisGame.rightDifficulty;
     choices.goal = goal;
 }
 
@@ -76,8 +75,8 @@ void takeKeptChoices()
         choices.color[LEFT_PLAYER] = left;
         choices.color[RIGHT_PLAYER] = right;
     }
-    if (kept.difficulty == EASY || kept.difficulty == MEDIUM || kept.difficulty == HARD)
-        choices.difficulty = kept.difficulty;
+    if (kept.difficulty >= EASY && kept.difficulty <= HARD)
+        choices.difficulty = static_cast<Difficulty>(kept.difficulty);
     if (std::find(std::begin(MATCH_GOALS), std::end(MATCH_GOALS), kept.goal) != std::end(MATCH_GOALS))
         choices.goal = kept.goal;
 }
@@ -116,7 +115,7 @@ void change(int player, int by)
         break;
     }
     case ROW_DIFFICULTY:
-        choices.difficulty = wrap(choices.difficulty + by, DIFFICULTY_COUNT);
+        choices.difficulty = static_cast<Difficulty>(wrap(choices.difficulty + by, DIFFICULTY_COUNT));
         break;
     case ROW_GOAL: {
         const int at = static_cast<int>(std::find(std::begin(MATCH_GOALS), std::end(MATCH_GOALS),
@@ -384,7 +383,7 @@ std::string titleRowText(int row, int player)
     case ROW_COLOR:
         return (computerSide(player) ? "Computer's colour: " : "Your colour: ") +
                colorName(choices.color[player]);
-    case ROW_DIFFICULTY: return difficultyNames[wrap(choices.difficulty, DIFFICULTY_COUNT)];
+    case ROW_DIFFICULTY: return difficultyNames[choices.difficulty];
     case ROW_GOAL:
         return choices.goal > 0 ? "First to: " + std::to_string(choices.goal) + " points"
                                 : "First to: Endless";

@@ -36,7 +36,7 @@ constexpr int WINNER_MILLIS = 4000;
 struct TitleChoices {
     Mode mode = Mode::TwoPlayers;
     int color[2] = {};    // each player's colour: an index into namedColors, never the same
-    int difficulty = HARD;  // the computer's: EASY, MEDIUM or HARD
+    Difficulty difficulty = HARD;  // the computer's
     int goal = 0;         // points that win the match; 0 plays on without end
     std::string address;  // the game to join: "HOST" or "HOST:PORT"
 };

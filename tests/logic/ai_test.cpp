@@ -65,7 +65,7 @@ float centre(int room)
 
 // A computer-driven bomb standing at (x, z), not made through initBomb so that nothing is
 // planned before the test asks for it.
-Bomb robotAt(float x, float z, int difficulty)
+Bomb robotAt(float x, float z, Difficulty difficulty)
 {
     Bomb bomb;
     bomb.radius = 1.8f;
@@ -334,7 +334,7 @@ TEST_F(RouteSearch, OverManyMazesHardIsTheDirectPathAndEasyTheWallFollowersWalk)
         const float bx = static_cast<float>((sx + within(pick)) * 12.5);
         const float bz = static_cast<float>((sy + within(pick)) * 12.5);
 
-        Bomb hard = robotAt(bx, bz, 2);
+        Bomb hard = robotAt(bx, bz, HARD);
         Route hardRoute(BombAISearch(&maze, &hard));
         std::vector<Step> expected = treePath(maze, sx, sy, gx, gy);
         ASSERT_FALSE(expected.empty());
@@ -344,7 +344,7 @@ TEST_F(RouteSearch, OverManyMazesHardIsTheDirectPathAndEasyTheWallFollowersWalk)
         for (size_t i = 1; i + 1 < got.size(); ++i)
             EXPECT_TRUE(passageOpen(maze, got[i - 1], got[i])) << got[i - 1] << " " << got[i];
 
-        Bomb easy = robotAt(bx, bz, 0);
+        Bomb easy = robotAt(bx, bz, EASY);
         Route easyRoute(BombAISearch(&maze, &easy));
         const std::vector<Step> walk = easyRoute.steps();
         ASSERT_GE(walk.size(), 2u);
@@ -397,7 +397,7 @@ TEST_F(RouteSearch, BombAndGoalInOneRoomGiveTwoNodesOfThatRoom)
     gameSrand(7);
     BuildMaze(&maze);
     placeDetonator(maze, centre(2), centre(3));
-    for (int difficulty : {0, 2}) {
+    for (Difficulty difficulty : {EASY, HARD}) {
         Bomb bomb = robotAt(30.0f, 40.0f, difficulty);
         Route route(BombAISearch(&maze, &bomb));
         EXPECT_EQ(route.steps(), (std::vector<Step>{{2, 3, DIR_PLUS_Y}, {2, 3, DIR_PLUS_Y}}))
@@ -410,7 +410,7 @@ TEST_F(RouteSearch, FromTheHomeRoomWithOnlyAPlusXOpeningTheFirstStepIsToTheNextC
     TestMaze maze(16, 16);
     maze.carve(0, 0, {DIR_PLUS_X, DIR_PLUS_Y});
     placeDetonator(maze, centre(1), centre(1));
-    for (int difficulty : {0, 2}) {
+    for (Difficulty difficulty : {EASY, HARD}) {
         Bomb bomb = robotAt(6.25f, 6.25f, difficulty);
         Route route(BombAISearch(&maze, &bomb));
         EXPECT_EQ(route.steps(), (std::vector<Step>{{0, 0, DIR_PLUS_Y},
@@ -433,13 +433,13 @@ TEST_F(RouteSearch, AGoalDownASideBranchIsReachedThroughEveryDeadEndOnEasyAndDir
     maze.carve(0, 0, {DIR_PLUS_Y});
     placeDetonator(maze, centre(0), centre(1));
 
-    Bomb easy = robotAt(6.25f, 6.25f, 0);
+    Bomb easy = robotAt(6.25f, 6.25f, EASY);
     Route easyRoute(BombAISearch(&maze, &easy));
     EXPECT_EQ(easyRoute.steps(), (std::vector<Step>{{0, 0, 1}, {1, 0, 4}, {2, 0, 4}, {2, 1, 1},
                                                     {2, 0, 2}, {1, 0, 8}, {1, 1, 1}, {1, 0, 2},
                                                     {0, 0, 8}, {0, 1, 1}, {0, 1, 1}}));
 
-    Bomb hard = robotAt(6.25f, 6.25f, 2);
+    Bomb hard = robotAt(6.25f, 6.25f, HARD);
     Route hardRoute(BombAISearch(&maze, &hard));
     EXPECT_EQ(hardRoute.steps(), (std::vector<Step>{{0, 0, 1}, {0, 1, 1}, {0, 1, 1}}));
 }
@@ -461,7 +461,7 @@ TEST_F(RouteSearch, TheStartRoomIsTheBombsPositionTruncated)
         {199.9f, 187.5f, 15, 15},
     };
     for (const auto& c : cases) {
-        Bomb bomb = robotAt(c.x, c.z, 2);
+        Bomb bomb = robotAt(c.x, c.z, HARD);
         Route route(BombAISearch(&maze, &bomb));
         ASSERT_NE(route.head, nullptr);
         EXPECT_EQ(route.steps().front(), (Step{c.col, c.row, DIR_PLUS_Y})) << c.x << ", " << c.z;
@@ -481,7 +481,7 @@ TEST_F(RouteSearch, AGoalExactlyHalfARoomFromTheCentreEndsTheWalk)
     };
     for (const auto& c : cases) {
         Detonator* goal = placeDetonator(maze, c.goalX, centre(0));
-        for (int difficulty : {0, 2}) {
+        for (Difficulty difficulty : {EASY, HARD}) {
             Bomb bomb = robotAt(6.25f, 6.25f, difficulty);
             Route route(BombAISearch(&maze, &bomb));
             EXPECT_EQ(route.steps(), c.route) << c.goalX << ", difficulty " << difficulty;
@@ -499,7 +499,7 @@ TEST_F(RouteSearchDeathTest, WithoutAGoalTheGameEnds)
         TestMaze maze(16, 16);
         placeDetonator(maze, centre(4), centre(4));
         thisGame.detonators = 0;
-        Bomb bomb = robotAt(6.25f, 6.25f, 2);
+        Bomb bomb = robotAt(6.25f, 6.25f, HARD);
         EXPECT_EXIT(BombAISearch(&maze, &bomb), ::testing::ExitedWithCode(1), message)
             << "detonators switched off";
         thisGame.detonators = 1;
@@ -507,13 +507,13 @@ TEST_F(RouteSearchDeathTest, WithoutAGoalTheGameEnds)
     {
         TestMaze maze(16, 16);
         placeDetonator(maze, centre(4), centre(4), AZURE);
-        Bomb bomb = robotAt(6.25f, 6.25f, 0);
+        Bomb bomb = robotAt(6.25f, 6.25f, EASY);
         EXPECT_EXIT(BombAISearch(&maze, &bomb), ::testing::ExitedWithCode(1), message)
             << "only its own detonator";
     }
     {
         TestMaze maze(16, 16);
-        Bomb bomb = robotAt(6.25f, 6.25f, 2);
+        Bomb bomb = robotAt(6.25f, 6.25f, HARD);
         EXPECT_EXIT(BombAISearch(&maze, &bomb), ::testing::ExitedWithCode(1), message)
             << "no detonator at all";
     }
@@ -563,7 +563,7 @@ TEST_F(RouteSearch, TowardsTargetsOffTheRoomCentreRoutesAreWholeAndEndInTheTarge
             const int gx = static_cast<int>(pick() % 16), gy = static_cast<int>(pick() % 16);
             const std::vector<Step> direct = treePath(maze, sx, sy, gx, gy);
             for (const auto& t : targets) {
-                for (int level : {EASY, MEDIUM, HARD}) {
+                for (Difficulty level : {EASY, MEDIUM, HARD}) {
                     SCOPED_TRACE(::testing::Message()
                                  << t.name << ", level " << level << ", maze seed " << seed << ", from ("
                                  << sx << "," << sy << ") to (" << gx << "," << gy << ")");
@@ -633,7 +633,7 @@ float expectedHeading(float fromX, float fromZ, float toX, float toZ)
 class RouteFollowing : public AiTest {
 protected:
     TestMaze maze{16, 16};
-    Bomb bomb = robotAt(6.25f, 6.25f, 2);
+    Bomb bomb = robotAt(6.25f, 6.25f, HARD);
     void TearDown() override
     {
         resetAI(&bomb);

@@ -73,7 +73,7 @@ using Events = std::vector<std::string>;
 struct TestBomb {
     Bomb* bomb;
     explicit TestBomb(float x = 100.0f, float z = 100.0f, float heading = 0.0f, int fuse = 60)
-        : bomb(initBomb(1.8f, AZURE.data(), fuse, 60.0f, x, z, heading, 17.6f, 360.0f, 0, 2))
+        : bomb(initBomb(1.8f, AZURE.data(), fuse, 60.0f, x, z, heading, 17.6f, 360.0f, 0, HARD))
     {
     }
     ~TestBomb()
@@ -105,7 +105,7 @@ TEST(BombRecord, InitBombFillsEveryField)
 {
     Color color = GRAPE;
     Bomb* bomb = initBomb(1.8f, color.data(), 60, 60.0f, 193.75f, 6.25f, 180.0f, 17.6f, 360.0f,
-                          0, 2);
+                          0, HARD);
     color[0] = 0.0f;  // the bomb keeps its own copy
 
     EXPECT_EQ(bomb->radius, 1.8f);
@@ -161,7 +161,7 @@ TEST(BombRecord, FuseLengthIsCappedAtSixtyAndSetsTheBurnRate)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
         Bomb* bomb = initBomb(1.8f, AZURE.data(), c.length, c.burnTime, 0.0f, 0.0f, 0.0f, 17.6f,
-                              360.0f, 0, 0);
+                              360.0f, 0, EASY);
         EXPECT_EQ(bomb->fullFuse, c.fullFuse);
         EXPECT_EQ(bomb->fuse, static_cast<float>(c.fullFuse));
         EXPECT_EQ(bomb->burnRate, c.burnRate);

@@ -208,7 +208,7 @@ struct WallContact : ::testing::Test {
     void SetUp() override
     {
         const Color c = AZURE;
-        bomb = initBomb(1.8f, c.data(), 60, 60.0f, 18.75f, 18.75f, 0, 17.6f, 360, 0, 2);
+        bomb = initBomb(1.8f, c.data(), 60, 60.0f, 18.75f, 18.75f, 0, 17.6f, 360, 0, HARD);
     }
     void TearDown() override { freeBomb(bomb); }
 };
@@ -302,14 +302,14 @@ TEST(MazeQueries, FindGoalLooksForTheOtherPlayersDetonator)
 {
     HandMaze m(16, 16);
     const Color left = CARDINAL, right = AZURE;
-    Bomb* bomb = initBomb(1.8f, left.data(), 60, 60.0f, 6.25f, 6.25f, 0, 17.6f, 360, 0, 2);
+    Bomb* bomb = initBomb(1.8f, left.data(), 60, 60.0f, 6.25f, 6.25f, 0, 17.6f, 360, 0, HARD);
     Detonator* own = CreateDetonator(left.data());
     Detonator* theirs = CreateDetonator(right.data());
     linkList(&m, theirs);
     linkList(&m, own);
     EXPECT_EQ(FindGoal(&m, bomb), theirs);
 
-    Bomb* twin = initBomb(1.8f, right.data(), 60, 60.0f, 6.25f, 6.25f, 0, 17.6f, 360, 0, 2);
+    Bomb* twin = initBomb(1.8f, right.data(), 60, 60.0f, 6.25f, 6.25f, 0, 17.6f, 360, 0, HARD);
     EXPECT_EQ(FindGoal(&m, twin), own);
 
     const Game saved = thisGame;

@@ -27,6 +27,7 @@
 #include "test_support.h"
 #include "game/tick.h"
 #include "game/round.h"
+#include "base/heap.h"
 #include "game/sight.h"
 
 namespace {
@@ -39,7 +40,7 @@ protected:
     TestClock clock;
     CueRecorder cues;
 
-    void startWorld(int players, int difficulty, unsigned seed)
+    void startWorld(int players, Difficulty difficulty, unsigned seed)
     {
         thisGame.players = players;
         thisGame.leftDifficulty = difficulty;
@@ -184,7 +185,7 @@ using TickFollowing = RoundTest;
 TEST_F(TickFollowing, AComputerBombReachesTheOtherDetonatorWithoutEnteringAWall)
 {
     const float dt = 16.0f;
-    for (int difficulty : {2, 0}) {
+    for (Difficulty difficulty : {HARD, EASY}) {
         for (bool rightIsRobot : {true, false}) {
             for (unsigned seed : {5u, 17u, 4242u}) {
                 SCOPED_TRACE(::testing::Message() << "difficulty " << difficulty << ", "
@@ -270,7 +271,7 @@ protected:
 
 TEST_F(BothDetonatorsCarried, TwoComputerBombsFetchTheMatchAndTheRoundEndsByTheFuse)
 {
-    for (int difficulty : {2, 0}) {
+    for (Difficulty difficulty : {HARD, EASY}) {
         for (bool leftHoldsTheMatch : {false, true}) {
             for (unsigned seed : {5u, 17u, 4242u}) {
                 SCOPED_TRACE(::testing::Message() << "difficulty " << difficulty << ", maze seed "
@@ -309,7 +310,7 @@ TEST_F(BothDetonatorsCarried, TwoComputerBombsFetchTheMatchAndTheRoundEndsByTheF
 // explosion, at every level.
 TEST_F(BothDetonatorsCarried, AComputerWhoseGoalIsGoneFetchesTheMatchAndLightsThePerson)
 {
-    for (int level : {EASY, MEDIUM, HARD}) {
+    for (Difficulty level : {EASY, MEDIUM, HARD}) {
         for (unsigned seed : {5u, 17u, 4242u}) {
             SCOPED_TRACE(::testing::Message() << "level " << level << ", maze seed " << seed);
             startWorld(1, level, seed);  // the left bomb is the person's; they never move
@@ -375,7 +376,7 @@ TEST_F(BothDetonatorsCarried, AfterLightingTheOtherBombTheComputerWalksOutOfReac
 // pushed along the line between them they would stand for ever; each steps aside and they pass.
 TEST_F(BothDetonatorsCarried, HeadOnTwoComputerBombsStepAsideAndPass)
 {
-    for (int level : {HARD, EASY}) {
+    for (Difficulty level : {HARD, EASY}) {
         SCOPED_TRACE(::testing::Message() << "level " << level);
         startWorld(0, level, 5);
         // One passage along the first row, rooms (0, 0) to (7, 0); every other room closed.
@@ -429,7 +430,7 @@ TEST_F(Stall, ABombPushingAWallThroughAStallStaysOnItsSide)
         {"+x wall", DIR_PLUS_X, 90.0f},  {"-x wall", DIR_MINUS_X, 270.0f},
         {"+x +z corner", DIR_PLUS_X | DIR_PLUS_Y, 45.0f},
     };
-    startWorld(2, 2, 11);
+    startWorld(2, HARD, 11);
     RemoveObjects(world().maze);  // nothing to touch but the walls
     keepRoundGoing();
     for (const Side& side : sides) {
@@ -470,7 +471,7 @@ TEST_F(Stall, AComputerBombKeepsToItsRouteAfterASlowStart)
 {
     for (unsigned seed : {5u, 17u, 4242u}) {
         SCOPED_TRACE(::testing::Message() << "maze seed " << seed);
-        startWorld(1, 2, seed);
+        startWorld(1, HARD, seed);
         int faults = 0;
         int from = 0;
         clock.now = 1500;
@@ -492,7 +493,7 @@ TEST_F(Stall, AComputerBombKeepsToItsRouteAfterASlowStart)
 // Ticks of up to the longest tick are played as one, exactly as they come.
 TEST_F(Stall, ShortIntervalsAreOneTick)
 {
-    startWorld(2, 2, 11);
+    startWorld(2, HARD, 11);
     RemoveObjects(world().maze);
     keepRoundGoing();
     placeBomb(leftBomb, 100.0f, 100.0f);
@@ -625,7 +626,7 @@ protected:
 
 TEST_F(RoundChange, OneBombBlownUpScoresForTheSurvivorWhenTheWallsHaveSunk)
 {
-    startWorld(0, 2, 31);
+    startWorld(0, HARD, 31);
     scatterBombs();
     blowUp(leftBomb, true, BlastCause::Detonator);
     EXPECT_EQ(world().currentWallHeight, -8.0f);
@@ -654,7 +655,7 @@ TEST_F(RoundChange, OneBombBlownUpScoresForTheSurvivorWhenTheWallsHaveSunk)
 
 TEST_F(RoundChange, BothBombsBlownUpScoreNothing)
 {
-    startWorld(2, 2, 32);
+    startWorld(2, HARD, 32);
     scatterBombs();
     blowUp(rightBomb, true, BlastCause::Detonator);
     blowUp(leftBomb, false, BlastCause::Detonator);
@@ -672,7 +673,7 @@ TEST_F(RoundChange, BothBombsBlownUpScoreNothing)
 // computer plans its route from the corner of the round.
 TEST_F(RoundChange, TheBombsChangeCornersEveryRound)
 {
-    startWorld(1, 2, 36);  // the right bomb is the computer's
+    startWorld(1, HARD, 36);  // the right bomb is the computer's
     struct Corner { float x, z, heading; };
     const Corner near{6.25f, 6.25f, 0.0f}, far{193.75f, 193.75f, 180.0f};
     auto expectAt = [](const Bomb* bomb, const Corner& c, int round) {
@@ -712,7 +713,7 @@ TEST_F(RoundChange, TheBombsChangeCornersEveryRound)
 
 TEST_F(RoundChange, ALongStallWhileSinkingSetsUpAndStandsTheWallsUpInOneTick)
 {
-    startWorld(1, 0, 33);
+    startWorld(1, EASY, 33);
     blowUp(rightBomb, true, BlastCause::Detonator);
     expectHold(2);
     ASSERT_EQ(endExplosions(), 1);
@@ -729,7 +730,7 @@ TEST_F(RoundChange, ALongStallWhileSinkingSetsUpAndStandsTheWallsUpInOneTick)
 
 TEST_F(RoundChange, ARoundEndingWhileTheWallsRiseStartsOverFromTheHold)
 {
-    startWorld(0, 2, 34);
+    startWorld(0, HARD, 34);
     blowUp(leftBomb, true, BlastCause::Detonator);
     expectHold(1);
     endExplosions();
@@ -753,7 +754,7 @@ TEST_F(RoundChange, ARoundEndingWhileTheWallsRiseStartsOverFromTheHold)
 
 TEST_F(RoundChange, RebuildingWithoutARoundEndRenewsTheWallsAndRoutesOnly)
 {
-    startWorld(0, 2, 35);
+    startWorld(0, HARD, 35);
     rebuildWorld();
     EXPECT_EQ(world().currentWallHeight, -8.0f);
     EXPECT_EQ(world().inReset, 0) << "rebuildWorld only moves the walls";
