@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/angles.h"
 #include "base/clock.h"
 #include "game/explosion.h"
 #include "draw/glutil.h"
@@ -20,7 +21,6 @@ namespace {
 
 // ---- The explosion ----
 
-constexpr double PI = 3.14159265358979323846;
 constexpr double SPREAD_PER_GENERATION_SQUARED = 0.4 * PI / 180.0;
 constexpr double RADIUS_STEP = 0.25;
 constexpr GLfloat STREAM_POINT_SIZE = 1.0f;

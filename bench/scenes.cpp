@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/bomb.h"
+#include "base/angles.h"
 #include "base/clock.h"
 #include "game/detonator.h"
 #include "game/explosion.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr unsigned int SCENE_SEED = 20240611;
 constexpr float BOMB_RADIUS = 1.8f;  // both bombs, as the world makes them
 constexpr int STILL_CLOCK_MILLIS = 1000;
-constexpr double PI = 3.14159265358979323846;
 
 // The open ground where the bombs meet: the rooms from column 5 to 10 and row 4 to 11, every
 // wall between them taken away, so that nothing stands between the cameras and the middle.

@@ -1,9 +1,9 @@
 // round: the round. Owns the world that both views show (the maze; the two bombs are the bomb
 // module's) and the round state that carries a round's end into the next round's start: the
-// wall height, the scores and the camera resets, all in one record reached through world(). It answers every blast (the round change
-// starts and an explosion takes the bomb's place) and sets up each new round once the walls
-// have sunk. The tick that drives all this is in tick.h. It also keeps the process's freed heap
-// memory in check: kept for reuse while a round is played, handed back when the next begins.
+// wall height, the scores, the camera resets and the round's blasts, all in one record reached
+// through world(). It answers every blast (the round change starts and an explosion takes the
+// bomb's place) and sets up each new round once the walls have sunk; the heap's freed pages are
+// handed back then (base/heap.h). The tick that drives all this is in tick.h.
 #pragma once
 
 #include <cstdint>
@@ -95,12 +95,6 @@ void endRoundIfNothingCanEndIt();
 void seedCornerToss(std::uint64_t seed);
 // One toss: true puts the left bomb in corner room (0, 0) and the right in the far one.
 bool tossCorners();
-
-// Blocks up to this size are taken from the heap, and free memory at its top is kept up to
-// twice this, so that buffers freed while drawing are reused without new pages.
-constexpr int DRIVER_BUFFER_LIMIT = 32 << 20;
-// Sets the C library's allocator so (only with the GNU C library; called by createWorld).
-void keepDriverBuffers();
 
 // Sets up the allocator for the GL driver's buffers (keepDriverBuffers), seeds the flicker
 // generator, creates the maze and the right, then the left bomb, and plans the computer's routes.

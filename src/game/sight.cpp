@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/angles.h"
 #include "game/bomb.h"
 #include "game/explosion.h"
 #include "game/maze.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr double PI = 3.141592653589793;
 // The camera trails its bomb by this much, at this height.
 constexpr double TRAIL = 2.0;
 constexpr float CAMERA_HEIGHT = 15.5f;

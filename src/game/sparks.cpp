@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/angles.h"
 #include "game/explosion.h"
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
 // The tilt of the streams grows by this many radians times the generation squared.
 constexpr double SPREAD_PER_GENERATION_SQUARED = 0.4 * PI / 180.0;
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/angles.h"
 #include "base/clock.h"
 #include "draw/glutil.h"
 #include "draw/outlinetext.h"
@@ -195,7 +196,7 @@ bool drawTitle(View& view)
         gluPerspective(45.0, vp[3] > 0 ? static_cast<double>(vp[2]) / vp[3] : 1.0, 5.0, 600.0);
         ModeMatrixGuard modelview(GL_MODELVIEW);
         glLoadIdentity();
-        const double turn = std::fmod(gameClock() / TURN_MILLIS, 1.0) * 2.0 * M_PI;
+        const double turn = std::fmod(gameClock() / TURN_MILLIS, 1.0) * 2.0 * PI;
         gluLookAt(MAZE_CENTRE + 170.0 * std::sin(turn), 150.0, MAZE_CENTRE + 170.0 * std::cos(turn),
                   MAZE_CENTRE, 0.0, MAZE_CENTRE, 0.0, 1.0, 0.0);
         drawWorld(MAZE_CENTRE, 0.0f, MAZE_CENTRE, WHOLE_MAZE, view.player);
