@@ -2,9 +2,9 @@
 # Compares the frame rate of two builds of the frame benchmark, scene by scene, taking turns so
 # that the machine's drift and other work fall on both alike:
 #
-#   tools/bench-builds.sh OLD_BENCH NEW_BENCH [ROUNDS]
+#   tools/bench-builds.sh OLD_BENCH NEW_BENCH [ROUNDS [SCENE...]]
 #
-# Each round runs every scene once with each build (the cached path, no tick, in the two
+# Each round runs every scene (or those named) once with each build (the cached path, no tick, in the two
 # windows and in the split window), old then new in one round and new then old in the next.
 # Prints, per scene and layout, each build's median frames a second and processor ms per frame
 # over the rounds, and the median of the rounds' new-over-old ratios (a ratio of two runs taken
@@ -12,10 +12,12 @@
 # tools/with-display.sh).
 set -euo pipefail
 old=$1 new=$2 rounds=${3:-10}
+shift $(($# < 3 ? $# : 3))
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 scenes=("in play, detail 0" "in play, detail 1" "in play, detail 2" "full explosion"
         "lit fuses, hands full")
+if (($#)); then scenes=("$@"); fi
 run() {  # build, round, scene index, name: one short run; keeps the cached and split lines
   "$1" --runs 1 --seconds 1 --path cached --no-tick --scene "${scenes[$3]}" 2>/dev/null |
     awk -v s="$3" -v who="$4" '
