@@ -19,15 +19,13 @@
 // Each mode prints one line of what it saw on standard output; status 0 when the game held.
 #include <arpa/inet.h>
 #include <enet/enet.h>
-#ifdef KABLOR_SANITIZE
-#include <sanitizer/lsan_interface.h>
-#endif
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -56,10 +54,13 @@ ENetAddress to(const char* host, int port)
     return a;
 }
 
-ENetHost* client(const char* from, std::size_t peers)
+// An ENet host of the tool's own, destroyed (its peers and packets with it) when it goes.
+using Host = std::unique_ptr<ENetHost, void (*)(ENetHost*)>;
+
+Host client(const char* from, std::size_t peers)
 {
     ENetAddress local = to(from, 0);
-    ENetHost* h = enet_host_create(&local, peers, 2, 0, 0);
+    Host h(enet_host_create(&local, peers, 2, 0, 0), enet_host_destroy);
     if (!h) {
         std::fprintf(stderr, "hostile: cannot open an ENet host at %s\n", from);
         std::exit(2);
@@ -148,7 +149,8 @@ std::vector<Bytes> garbageMessages()
 
 int version(int port)
 {
-    ENetHost* h = client("127.0.0.1", 1);
+    const Host host = client("127.0.0.1", 1);
+    ENetHost* h = host.get();
     ENetAddress a = to("127.0.0.1", port);
     ENetPeer* peer = enet_host_connect(h, &a, 2, 0);
     const enet_uint32 until = now() + 8000;
@@ -173,7 +175,8 @@ int version(int port)
 
 int garbage(int port, int seconds, const char* from)
 {
-    ENetHost* h = client(from, 4);
+    const Host host = client(from, 4);
+    ENetHost* h = host.get();
     ENetAddress a = to("127.0.0.1", port);
     const std::vector<Bytes> all = garbageMessages();
     long sent = 0;
@@ -197,7 +200,8 @@ int garbage(int port, int seconds, const char* from)
 
 int oversized(int port, int seconds, const char* from)
 {
-    ENetHost* h = client(from, 1);
+    const Host host = client(from, 1);
+    ENetHost* h = host.get();
     ENetAddress a = to("127.0.0.1", port);
     ENetPeer* peer = enet_host_connect(h, &a, 2, 0);
     pump(h, 1000);
@@ -213,7 +217,8 @@ int oversized(int port, int seconds, const char* from)
 
 int hold(int port, int count, int seconds, const char* from)
 {
-    ENetHost* h = client(from, static_cast<std::size_t>(count));
+    const Host host = client(from, static_cast<std::size_t>(count));
+    ENetHost* h = host.get();
     ENetAddress a = to("127.0.0.1", port);
     int connected = 0;
     const enet_uint32 until = now() + static_cast<enet_uint32>(seconds) * 1000;
@@ -229,7 +234,8 @@ int hold(int port, int count, int seconds, const char* from)
 
 int flood(int port, int seconds, const char* from)
 {
-    ENetHost* h = client(from, 4);
+    const Host host = client(from, 4);
+    ENetHost* h = host.get();
     ENetAddress a = to("127.0.0.1", port);
     for (int i = 0; i < 4; ++i) enet_host_connect(h, &a, 2, 0);
     pump(h, 500);
@@ -253,7 +259,8 @@ int flood(int port, int seconds, const char* from)
 
 int player(int port, int seconds, int limit)
 {
-    ENetHost* h = client("127.0.0.1", 1);
+    const Host host = client("127.0.0.1", 1);
+    ENetHost* h = host.get();
     ENetAddress a = to("127.0.0.1", port);
     ENetPeer* peer = enet_host_connect(h, &a, 2, 0);
     NetReceiver r;
@@ -389,7 +396,8 @@ std::vector<Bytes> badStates(std::uint32_t& sequence, std::uint32_t acted)
 int hostileHost(int port, int limit)
 {
     ENetAddress a = to("127.0.0.1", port);
-    ENetHost* h = enet_host_create(&a, 2, 2, 0, 0);
+    const Host host(enet_host_create(&a, 2, 2, 0, 0), enet_host_destroy);
+    ENetHost* h = host.get();
     if (!h) {
         std::printf("host: cannot open port %d\n", port);
         return 2;
@@ -479,11 +487,6 @@ int number(const char* word)
 
 int main(int argc, char** argv)
 {
-#ifdef KABLOR_SANITIZE
-    // A short-lived tool: the hosts it opens for its strangers live until it exits, and the leak
-    // check of the sanitizer build is for the game, not for them.
-    __lsan_disable();
-#endif
     if (enet_initialize() != 0) return 2;
     setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::string mode = argc > 1 ? argv[1] : "";
