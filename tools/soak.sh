@@ -401,7 +401,7 @@ chmod +x "$work/bin/play"
 ln -s play "$work/bin/paplay"
 ln -s play "$work/bin/playaiff"
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=suppressions=$root/tools/lsan.supp:print_suppressions=0
 
