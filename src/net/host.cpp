@@ -44,6 +44,7 @@ struct Host {
     std::vector<std::uint8_t> cues;
     enet_uint32 lastInputAt = 0;   // when the player's latest input came
     std::uint32_t inputSequence = 0;  // the latest input acted on, which every update carries
+    std::uint8_t goal = 0;            // the match's points to win, 0 for endless
 } host;
 
 // Connections that have not been seated: a newcomer until its hello, a refused one until it has
@@ -173,7 +174,7 @@ void hostLetsIn(ENetPeer* peer, const NetHello& hello)
     host.usePresses = 0;
     host.motion = 0;
     host.cues.clear();
-    netSend(peer, encodeWelcome({ourVersion()}), RELIABLE);
+    netSend(peer, encodeWelcome({ourVersion(), host.goal}), RELIABLE);
     if (takesOver && host.started) {
         host.layoutSent = -1;
         return;  // the seat is as it was, waiting or taken
@@ -212,6 +213,21 @@ void hostLoses(bool quit)
     }
 }
 
+// The player's game says goodbye (NET_BYE_*): it quit, it let this game go, or the match is
+// over and it has shown the winner too (nobody left the match: nothing is said).
+void hostHearsGoodbye(std::uint32_t why)
+{
+    if (why != NET_BYE_MATCH_OVER) {
+        hostLoses(why == NET_BYE_QUIT);
+        return;
+    }
+    host.player->data = nullptr;
+    host.player = nullptr;
+    host.receiver.reset();
+    host.seated = false;
+    host.seatLayout = -1;
+}
+
 void hostReads(ENetPeer* peer, const ENetPacket* packet)
 {
     if (peer != host.player) {
@@ -228,7 +244,7 @@ void hostReads(ENetPeer* peer, const ENetPacket* packet)
     NetMessage m;
     if (!host.receiver.read(packet->data, packet->dataLength, m)) return;
     if (m.kind == NetKind::Bye) {
-        hostLoses(m.bye.why == NET_BYE_QUIT);
+        hostHearsGoodbye(m.bye.why);
         enet_peer_reset(peer);
         return;
     }
@@ -256,8 +272,9 @@ void setHostScreens(bool (*isPlayOn)())
     playOn = isPlayOn;
 }
 
-std::string hostOpens()
+std::string hostOpens(int goal)
 {
+    host.goal = static_cast<std::uint8_t>(std::clamp(goal, 0, static_cast<int>(NET_MAX_GOAL)));
     const std::string fault = openHostLink(thisGame.netPort);
     if (!fault.empty()) return fault;
     if (thisGame.players != 0) setPlayers(2);
@@ -291,7 +308,7 @@ void hostPumps()
             break;
         case ENET_EVENT_TYPE_DISCONNECT:
             forgetNewcomer(event.peer);
-            if (event.peer == host.player) hostLoses(event.data == NET_BYE_QUIT);
+            if (event.peer == host.player) hostHearsGoodbye(event.data);
             event.peer->data = nullptr;
             break;
         case ENET_EVENT_TYPE_NONE:
@@ -385,6 +402,17 @@ void hostSends()
 std::string hostStatus()
 {
     return status;
+}
+
+void hostEndsMatch()
+{
+    if (host.player) {
+        host.player->data = nullptr;
+        sayBye(host.player, NET_BYE_MATCH_OVER);
+    }
+    host.player = nullptr;
+    host.seated = false;
+    status.clear();
 }
 
 void forgetHost()

@@ -17,8 +17,9 @@ void setHostScreens(bool (*playOn)());
 
 // Opens the host's port, for the player, one coming back while the old link times out, and one
 // to refuse; returns why it cannot, or nothing. The right bomb is the other player's, the left
-// one this machine's player's (or the computer's with no players, -p 0).
-std::string hostOpens();
+// one this machine's player's (or the computer's with no players, -p 0). The match is played to
+// `goal` points (0: without end), which the player learns when let in.
+std::string hostOpens(int goal);
 // The host takes the presses that belong to the other machine and hears the cues it sends on.
 void hostPlays();
 // Reads what came: players arriving (the first starts the match), their inputs, players gone.
@@ -37,5 +38,7 @@ void hostSends();
 // What the window's title says after "Kablor" (waiting for a player, the player gone); empty
 // when there is nothing to say.
 std::string hostStatus();
+// The match was won and its winner shown: the player is let go with that word.
+void hostEndsMatch();
 // Forgets the seat, as before any port was opened.
 void forgetHost();
