@@ -16,6 +16,7 @@
 #include "game/bomb.h"
 #include "game/maze.h"
 #include "game/round.h"
+#include "net/lan.h"
 #include "net/link.h"
 #include "net/snapshot.h"
 #include "net/wire.h"
@@ -278,6 +279,9 @@ std::string hostOpens(int goal)
     const std::string fault = openHostLink(thisGame.netPort);
     if (!fault.empty()) return fault;
     if (thisGame.players != 0) setPlayers(2);
+    // Joining games on the local network find this one while it waits for a player.
+    const std::string deaf = openLanAnswerer();
+    if (!deaf.empty()) netSay((deaf + " Joining games must type this one's address.").c_str());
     const std::string where = hostAddress() + ":" + std::to_string(thisGame.netPort);
     status = " - waiting for a player: kablor --join " + where;
     netSay(("waiting for the other player: kablor --join " + where).c_str());
@@ -315,6 +319,8 @@ void hostPumps()
             break;
         }
     }
+    // While no player is let in, games on the local network that look for one hear of this one.
+    if (!host.player) lanAnswers(thisGame.netPort, colorIndexOf(thisGame.leftColor));
     if (host.seated && rightBomb && !rightBomb->robot) {
         // The other player's held walk and turn are the right bomb's.
         rightBomb->motion = static_cast<std::int8_t>(host.motion);
@@ -417,6 +423,7 @@ void hostEndsMatch()
 
 void forgetHost()
 {
+    closeLanAnswerer();
     host = Host{};
     newcomers.clear();
     status.clear();

@@ -2,8 +2,9 @@
 // refused, as is a game of another network version), the seat (the seat empties when no packet
 // came for 3 seconds, and the computer takes the right bomb until a player sits again at the
 // start of a round), the joining player's held actions steering the right bomb, the host's own
-// keys kept off that bomb, the cues heard, and the round and the world sent every tick. What the
-// window's title says about it is the host's too.
+// keys kept off that bomb, the cues heard, and the round and the world sent every tick; while no
+// player is let in, it answers the games on the local network that look for one (lan.h). What
+// the window's title says about it is the host's too.
 #pragma once
 
 #include <string>
