@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and starts Kablor with the shipped floor texture and sounds. Extra words are
 # passed to the game, e.g. ./play.sh -p 1 -d EASY
-# It says in a line what it is doing (on a terminal, the build's own percentage updates that
-# line); the build's output goes to build/play-build.log, and its end is shown if the build
-# fails.
+# It says in a line each stage it goes through: the packages, configuring, building (on a
+# terminal, the build's own percentage updates that line), starting. The output of configuring
+# and building goes to build/play-build.log, and its end is shown if either fails.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -61,14 +61,20 @@ show_progress() {
 }
 
 log=build/play-build.log
-say "building (the log goes to $log)"
 mkdir -p build
-if ! { cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKABLOR_TESTS=OFF &&
-       cmake --build build -j"$(nproc)"; } 2>&1 | tee "$log" | show_progress; then
+# The first time, CMake looks the machine over for some seconds before anything is built.
+say "configuring the build (the log goes to $log)"
+if ! cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKABLOR_TESTS=OFF >"$log" 2>&1; then
+    echo "play.sh: configuring the build failed; the end of $log:" >&2
+    tail -n 30 "$log" >&2
+    exit 1
+fi
+say "building"
+if ! cmake --build build -j"$(nproc)" 2>&1 | tee -a "$log" | show_progress; then
     echo "play.sh: the build failed; the end of $log:" >&2
     tail -n 30 "$log" >&2
     exit 1
 fi
 
-say "starting the game: left player W A S D and Q, right player the arrows and \\, Escape quits"
+say "starting the game: left player W A S D and Q, right player the arrows and \\, F1 held shows the help, Escape quits"
 exec build/kablor -t data/floor.raw "$@"

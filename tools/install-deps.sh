@@ -29,5 +29,13 @@ sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo=sudo; fi
 # Named before apt-get starts: updating its lists and installing can take minutes.
 echo "Installing with apt-get: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# apt-get's own lines (and debconf's) are kept back; where it fails, its errors are shown.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! { $sudo apt-get update -qq &&
+       DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"; } \
+       >"$log" 2>&1; then
+  echo "install-deps.sh: apt-get could not install ${missing[*]}:" >&2
+  grep -E '^(E|Err):' "$log" >&2 || tail -n 20 "$log" >&2
+  exit 1
+fi

@@ -12,6 +12,9 @@
 
 namespace {
 
+// The game hosted now was chosen on the title screen: Escape while it waits goes back there.
+bool hostingFromTitle = false;
+
 bool playOn()
 {
     return screen() == Screen::Play;
@@ -45,6 +48,8 @@ bool startFromTitle()
     }
     if (thisGame.netRole == NetRole::Host) {
         setOneViewOnly(true, LEFT_PLAYER);
+        hostingFromTitle = true;
+        setWaitingHost(waitingAddresses(), true);
         return true;
     }
     setTitleMessage("Joining " + networkAddress() + " ...");
@@ -60,6 +65,18 @@ void startNetGame()
         setNetworkStarter(startFromTitle);
     else
         startNetworkPlay();
+    if (thisGame.netRole == NetRole::Host) setWaitingHost(waitingAddresses(), false);
+}
+
+bool netGameTakesEscape()
+{
+    if (!hostingFromTitle || waitingHost().empty() || thisGame.netRole != NetRole::Host) return false;
+    hostingFromTitle = false;
+    abandonNetworkGame("nobody joined; the game is no longer hosted.");
+    setNetRole(NetRole::None);
+    setOneViewOnly(false);
+    returnToTitle();
+    return true;
 }
 
 bool runNetGame(int from, int now)
@@ -76,6 +93,8 @@ bool runNetGame(int from, int now)
     }
     std::string ended;
     const bool played = runNetwork(from, now, ended);
+    // The host's player came: the words that it waits go.
+    if (!played && !waitingHost().empty()) setWaitingHost({}, false);
     if (!ended.empty()) {
         // A game joined from the title screen has ended: the title screen comes back, says why
         // and stays, both windows on the screen again.

@@ -15,6 +15,10 @@ void startNetGame();
 // screens must not (runNetwork).
 bool runNetGame(int from, int now);
 
+// Escape was pressed: a game hosted from the title screen that nobody joined yet is closed and
+// the title screen comes back. Returns whether it took the key (otherwise it quits as always).
+bool netGameTakesEscape();
+
 // After the tick and the views' steps: the host takes the cameras' resets so far, then sends the
 // world.
 void netGameAfterTick();

@@ -8,6 +8,7 @@
 
 #include "game/bomb.h"
 #include "base/clock.h"
+#include "base/keptsettings.h"
 #include "input/controls.h"
 #include "draw/floorimage.h"
 #include "input/gamepad.h"
@@ -116,7 +117,11 @@ int kablorMain(int argc, char** argv)
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     setOptions(argc, argv);
+    // The choices kept from the last run; the command line's volume wins over the kept one.
+    const KeptSettings kept = loadSettings();
+    if (!thisGame.volumeGiven && kept.volume >= 0) thisGame.volume = kept.volume;
     setSoundVolume(thisGame.volume);
+    keepChoices(kept);
     startSound();
     startGamepads();
     startNetwork();
@@ -216,13 +221,16 @@ void idle()
     redisplayBoth();
     netGameAfterTick();
     showNetworkStatus();
+    saveChangedChoices();
     lastTime = now;
 }
 
 void key(unsigned char character, int, int)
 {
     if (character == 27) {
-        if (!escapeQuits()) {  // paused: the first Escape asks again
+        // A game hosted from the title that nobody joined goes back to the title; paused, the
+        // first Escape asks again.
+        if (netGameTakesEscape() || !escapeQuits()) {
             redisplayBoth();
             return;
         }

@@ -79,7 +79,11 @@ const ValueOption valueOptions[] = {
     {"--cannons", "-c", true,
      [](Game& g, const char* v) { return readCount(v, INT_MIN, INT_MAX, g.cannons); },
      "it must be a whole number"},
-    {"--volume", nullptr, true, [](Game& g, const char* v) { return readCount(v, 0, 100, g.volume); },
+    {"--volume", nullptr, true,
+     [](Game& g, const char* v) {
+         g.volumeGiven = 1;
+         return readCount(v, 0, 100, g.volume);
+     },
      "the volume must be from 0 to 100"},
 };
 

@@ -67,6 +67,7 @@ struct Game {
     int leftDifficulty = HARD;
     int rightDifficulty = HARD;
     int volume = 100;  // of the sound cues, in percent
+    unsigned char volumeGiven = 0;  // the command line gave the volume
     char floorFile[FLOOR_FILE_SIZE] = {};
     // The command line chose the game (players, a colour, difficulty, matches or scissors):
     // it starts at once, without the title screen.

@@ -261,7 +261,7 @@ SoundOutput startSound()
     if (openMixer(reason)) return SoundOutput::Mixer;
     setPlayer(choosePlayer());
     if (!player().empty()) return SoundOutput::Player;
-    std::fprintf(stderr, "kablor: sound is off: no audio device opens (%s) and no sound player "
+    std::fprintf(stderr, "Kablor: sound is off: no audio device opens (%s) and no sound player "
                          "(paplay or sox's play) is installed\n",
                  oneLine(reason).c_str());
     return SoundOutput::Silent;

@@ -2,29 +2,61 @@
 
 #include <GL/glut.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "draw/glutil.h"
 
 namespace {
 
-void* const FONT = GLUT_BITMAP_TIMES_ROMAN_24;
-
-// The picture of the digits: five columns and two rows of cells, each digit drawn at its cell's
-// pen point; the cells leave room around every glyph, so a smoothed edge never reaches the next.
-constexpr int CELL_W = 20, CELL_H = 32, PEN_X = 4, PEN_Y = 8, COLUMNS = 5;
-constexpr int PICTURE_W = COLUMNS * CELL_W, PICTURE_H = 2 * CELL_H;
+// The picture of a font's glyphs, the characters 32 to 255: eight columns of cells, each glyph
+// drawn at its cell's pen point; the cells leave room around every glyph, so a smoothed edge
+// never reaches the next.
+constexpr int FIRST = 32, LAST = 255, GLYPHS = LAST - FIRST + 1;
+constexpr int CELL_W = 28, CELL_H = 32, PEN_X = 5, PEN_Y = 9, COLUMNS = 8;
+constexpr int ROWS = (GLYPHS + COLUMNS - 1) / COLUMNS;
+constexpr int PICTURE_W = COLUMNS * CELL_W, PICTURE_H = ROWS * CELL_H;
 // The texture holding it: sides of powers of two.
-constexpr int TEXTURE_W = 128, TEXTURE_H = 64;
+constexpr int TEXTURE_W = 256, TEXTURE_H = 1024;
+static_assert(PICTURE_W <= TEXTURE_W && PICTURE_H <= TEXTURE_H, "the glyphs fit the texture");
 
 const Color LIGHT_OUTLINE{0.85f, 0.85f, 0.85f, 1.0f};
 const Color DARK_OUTLINE{0.0f, 0.0f, 0.0f, 1.0f};
 
-// By GLUT window id: the texture of the digits in that window's context.
-std::map<int, GLuint> digitsByWindow;
+void* fontOf(TextStyle style)
+{
+    switch (style) {
+    case TextStyle::Heading: return GLUT_BITMAP_TIMES_ROMAN_24;
+    case TextStyle::Line: return GLUT_BITMAP_HELVETICA_18;
+    case TextStyle::Small: break;
+    }
+    return GLUT_BITMAP_HELVETICA_12;
+}
+
+float sizeOf(TextStyle style)
+{
+    switch (style) {
+    case TextStyle::Heading: return 24.0f;
+    case TextStyle::Line: return 18.0f;
+    case TextStyle::Small: break;
+    }
+    return 12.0f;
+}
+
+// The font a style is drawn from at a scale, and how much that font is enlarged: small print
+// grown to 18 pixels or more is drawn from the 18-pixel font of its family.
+std::pair<void*, float> sourceOf(TextStyle style, float scale)
+{
+    if (style == TextStyle::Small && scale * 12.0f >= 18.0f)
+        return {GLUT_BITMAP_HELVETICA_18, scale * 12.0f / 18.0f};
+    return {fontOf(style), scale};
+}
+
+// By GLUT window id and font: the texture of the glyphs in that window's context.
+std::map<std::pair<int, void*>, GLuint> glyphsByWindow;
 
 double linear(float channel)
 {
@@ -37,37 +69,40 @@ double luminance(const Color& c)
     return 0.2126 * linear(c[0]) + 0.7152 * linear(c[1]) + 0.0722 * linear(c[2]);
 }
 
-// The eight directions of the outline, and none last: the text itself.
+// The eight directions of the outline.
 struct Offset {
     float dx, dy;
 };
 constexpr Offset RING[8] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
 
-// Takes the picture of the digits in the current window: draws them in white into the bottom-left
-// corner of its back buffer, reads them back and puts back the pixels that were there. Returns
-// the texture, or 0 when the window is too small or nothing is drawn to read (feedback mode).
-GLuint takeDigits()
+// Takes the picture of a font's glyphs in the current window: draws them in white, a band of
+// cell rows at a time, into the bottom-left corner of its back buffer, reads them back and puts
+// back the pixels that were there. Returns the texture, or 0 when the window is too small or
+// nothing is drawn to read (feedback mode).
+GLuint takeGlyphs(void* font)
 {
     GLint mode = GL_RENDER;
     glGetIntegerv(GL_RENDER_MODE, &mode);
     if (mode != GL_RENDER) return 0;
-    if (glutGet(GLUT_WINDOW_WIDTH) < PICTURE_W || glutGet(GLUT_WINDOW_HEIGHT) < PICTURE_H) return 0;
+    const int bandRows = std::min(ROWS, glutGet(GLUT_WINDOW_HEIGHT) / CELL_H);
+    if (glutGet(GLUT_WINDOW_WIDTH) < PICTURE_W || bandRows < 1) return 0;
 
-    std::vector<unsigned char> saved(PICTURE_W * PICTURE_H * 3);
-    std::vector<unsigned char> red(PICTURE_W * PICTURE_H);
+    const int bandH = bandRows * CELL_H;
+    std::vector<unsigned char> saved(PICTURE_W * bandH * 3);
+    std::vector<unsigned char> red(PICTURE_W * bandH);
     std::vector<unsigned char> alpha(TEXTURE_W * TEXTURE_H, 0);
     GLuint texture = 0;
     {
         AttribGuard all(GL_ALL_ATTRIB_BITS);
-        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+        ClientAttribGuard pixels(GL_CLIENT_PIXEL_STORE_BIT);
         ModeMatrixGuard projection(GL_PROJECTION);
         glLoadIdentity();
-        glOrtho(0.0, PICTURE_W, 0.0, PICTURE_H, -1.0, 1.0);
+        glOrtho(0.0, PICTURE_W, 0.0, bandH, -1.0, 1.0);
         ModeMatrixGuard modelview(GL_MODELVIEW);
         glLoadIdentity();
-        glViewport(0, 0, PICTURE_W, PICTURE_H);
+        glViewport(0, 0, PICTURE_W, bandH);
         glEnable(GL_SCISSOR_TEST);
-        glScissor(0, 0, PICTURE_W, PICTURE_H);
+        glScissor(0, 0, PICTURE_W, bandH);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_LIGHTING);
         glDisable(GL_TEXTURE_2D);
@@ -78,23 +113,27 @@ GLuint takeDigits()
         glPixelZoom(1.0f, 1.0f);
         glReadBuffer(GL_BACK);
         glDrawBuffer(GL_BACK);
-        glReadPixels(0, 0, PICTURE_W, PICTURE_H, GL_RGB, GL_UNSIGNED_BYTE, saved.data());
-
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glColor3f(1.0f, 1.0f, 1.0f);
-        for (int digit = 0; digit < 10; ++digit) {
-            glRasterPos2i((digit % COLUMNS) * CELL_W + PEN_X, (digit / COLUMNS) * CELL_H + PEN_Y);
-            glutBitmapCharacter(FONT, '0' + digit);
+        glReadPixels(0, 0, PICTURE_W, bandH, GL_RGB, GL_UNSIGNED_BYTE, saved.data());
+        for (int firstRow = 0; firstRow < ROWS; firstRow += bandRows) {
+            glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glColor3f(1.0f, 1.0f, 1.0f);
+            for (int row = firstRow; row < std::min(ROWS, firstRow + bandRows); ++row) {
+                for (int col = 0; col < COLUMNS; ++col) {
+                    const int glyph = row * COLUMNS + col;
+                    if (glyph >= GLYPHS) break;
+                    glRasterPos2i(col * CELL_W + PEN_X, (row - firstRow) * CELL_H + PEN_Y);
+                    glutBitmapCharacter(font, FIRST + glyph);
+                }
+            }
+            glReadPixels(0, 0, PICTURE_W, bandH, GL_RED, GL_UNSIGNED_BYTE, red.data());
+            for (int y = 0; y < bandH && firstRow * CELL_H + y < PICTURE_H; ++y)
+                for (int x = 0; x < PICTURE_W; ++x)
+                    alpha[(firstRow * CELL_H + y) * TEXTURE_W + x] = red[y * PICTURE_W + x] > 127 ? 255 : 0;
         }
-        glReadPixels(0, 0, PICTURE_W, PICTURE_H, GL_RED, GL_UNSIGNED_BYTE, red.data());
-
         glRasterPos2i(0, 0);
-        glDrawPixels(PICTURE_W, PICTURE_H, GL_RGB, GL_UNSIGNED_BYTE, saved.data());
+        glDrawPixels(PICTURE_W, bandH, GL_RGB, GL_UNSIGNED_BYTE, saved.data());
 
-        for (int row = 0; row < PICTURE_H; ++row)
-            for (int col = 0; col < PICTURE_W; ++col)
-                alpha[row * TEXTURE_W + col] = red[row * PICTURE_W + col] > 127 ? 255 : 0;
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, TEXTURE_W, TEXTURE_H, 0, GL_ALPHA,
@@ -103,39 +142,45 @@ GLuint takeDigits()
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-        glPopClientAttrib();
     }
     return texture;
 }
 
-// The current window's texture of the digits, taken the first time; 0 when there is none.
-GLuint digits()
+// The current window's texture of a font's glyphs, taken the first time; 0 when there is none.
+GLuint glyphs(void* font)
 {
-    const int window = glutGetWindow();
-    const auto found = digitsByWindow.find(window);
-    if (found != digitsByWindow.end() && glIsTexture(found->second)) return found->second;
-    const GLuint texture = takeDigits();
-    if (texture != 0) digitsByWindow[window] = texture;
+    const std::pair<int, void*> key{glutGetWindow(), font};
+    const auto found = glyphsByWindow.find(key);
+    if (found != glyphsByWindow.end() && glIsTexture(found->second)) return found->second;
+    const GLuint texture = takeGlyphs(font);
+    if (texture != 0) glyphsByWindow[key] = texture;
     return texture;
 }
 
-void bitmaps(const char* text, float x, float y, const Color& color, const Color& outline)
+void bitmaps(void* font, const std::string& text, float x, float y, const Color& color,
+             const Color* outline)
 {
-    // The text lies over the scene, whatever its depth.
-    AttribGuard depth(GL_ENABLE_BIT);
-    glDisable(GL_DEPTH_TEST);
-    glColor3fv(outline.data());
-    for (const Offset& o : RING) {
-        glRasterPos2f(x + o.dx, y + o.dy);
-        bitmapText(FONT, text);
+    if (outline) {
+        // The text lies over the scene, whatever its depth.
+        AttribGuard depth(GL_ENABLE_BIT);
+        glDisable(GL_DEPTH_TEST);
+        glColor3fv(outline->data());
+        for (const Offset& o : RING) {
+            glRasterPos2f(x + o.dx, y + o.dy);
+            bitmapText(font, text.c_str());
+        }
+        glColor4fv(color.data());
+        glRasterPos2f(x, y);
+        bitmapText(font, text.c_str());
+        return;
     }
     glColor4fv(color.data());
     glRasterPos2f(x, y);
-    bitmapText(FONT, text);
+    bitmapText(font, text.c_str());
 }
 
-void quads(GLuint texture, const char* text, float x, float y, float scale, const Color& color,
-           const Color& outline)
+void quads(GLuint texture, void* font, const std::string& text, float x, float y, float scale,
+           const Color& color, const Color* outline)
 {
     AttribGuard state(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -143,27 +188,30 @@ void quads(GLuint texture, const char* text, float x, float y, float scale, cons
     glEnable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GEQUAL, 0.5f);
     // The outline as thick as a pixel of the font at this scale; the diagonals as far out.
     const float ring = scale;
     const float diagonal = scale * 0.7071f;
     glBegin(GL_QUADS);
-    for (int pass = 0; pass < 9; ++pass) {
+    for (int pass = outline ? 0 : 8; pass < 9; ++pass) {
         float dx = 0.0f, dy = 0.0f;
         if (pass < 8) {
             const bool straight = RING[pass].dx == 0.0f || RING[pass].dy == 0.0f;
             dx = RING[pass].dx * (straight ? ring : diagonal);
             dy = RING[pass].dy * (straight ? ring : diagonal);
-            glColor4f(outline[0], outline[1], outline[2], 1.0f);
+            glColor4f((*outline)[0], (*outline)[1], (*outline)[2], 1.0f);
         } else {
             glColor4f(color[0], color[1], color[2], 1.0f);
         }
         float pen = x + dx;
-        for (const char* c = text; *c; ++c) {
-            const int digit = *c - '0';
-            const float u0 = static_cast<float>((digit % COLUMNS) * CELL_W) / TEXTURE_W;
-            const float v0 = static_cast<float>((digit / COLUMNS) * CELL_H) / TEXTURE_H;
+        for (const char* c = text.c_str(); *c; ++c) {
+            const int code = static_cast<unsigned char>(*c);
+            if (code < FIRST) continue;
+            const int glyph = code - FIRST;
+            const float u0 = static_cast<float>((glyph % COLUMNS) * CELL_W) / TEXTURE_W;
+            const float v0 = static_cast<float>((glyph / COLUMNS) * CELL_H) / TEXTURE_H;
             const float u1 = u0 + static_cast<float>(CELL_W) / TEXTURE_W;
             const float v1 = v0 + static_cast<float>(CELL_H) / TEXTURE_H;
             const float left = pen - PEN_X * scale, bottom = y + dy - PEN_Y * scale;
@@ -176,13 +224,18 @@ void quads(GLuint texture, const char* text, float x, float y, float scale, cons
             glVertex2f(right, top);
             glTexCoord2f(u0, v1);
             glVertex2f(left, top);
-            pen += glutBitmapWidth(FONT, *c) * scale;
+            pen += glutBitmapWidth(font, code) * scale;
         }
     }
     glEnd();
 }
 
 }  // namespace
+
+float textScale(int viewHeight)
+{
+    return viewHeight > 360 ? static_cast<float>(viewHeight) / 360.0f : 1.0f;
+}
 
 double contrast(const Color& a, const Color& b)
 {
@@ -195,14 +248,39 @@ Color outlineFor(const Color& color)
     return contrast(color, DARK_OUTLINE) >= 3.0 ? DARK_OUTLINE : LIGHT_OUTLINE;
 }
 
-void outlinedText(const char* text, float x, float y, float scale, const Color& color)
+float textHeight(TextStyle style, float scale)
+{
+    return sizeOf(style) * scale;
+}
+
+float textWidth(TextStyle style, const std::string& text, float scale)
+{
+    if (scale <= 1.0f)
+        return static_cast<float>(
+            glutBitmapLength(fontOf(style), reinterpret_cast<const unsigned char*>(text.c_str())));
+    const auto [font, factor] = sourceOf(style, scale);
+    float width = 0.0f;
+    for (unsigned char c : text)
+        if (c >= FIRST) width += static_cast<float>(glutBitmapWidth(font, c)) * factor;
+    return width;
+}
+
+void drawText(TextStyle style, const std::string& text, float x, float y, float scale,
+              const Color& color, bool outlined)
 {
     const Color outline = outlineFor(color);
-    bool onlyDigits = *text != '\0';
-    for (const char* c = text; *c; ++c) onlyDigits = onlyDigits && *c >= '0' && *c <= '9';
-    const GLuint texture = scale > 1.0f && onlyDigits ? digits() : 0;
-    if (texture != 0)
-        quads(texture, text, x, y, scale, color, outline);
-    else
-        bitmaps(text, x, y, color, outline);
+    const Color* ring = outlined ? &outline : nullptr;
+    if (scale > 1.0f && !text.empty()) {
+        const auto [font, factor] = sourceOf(style, scale);
+        if (const GLuint texture = glyphs(font)) {
+            quads(texture, font, text, x, y, factor, color, ring);
+            return;
+        }
+    }
+    bitmaps(fontOf(style), text, x, y, color, ring);
+}
+
+void outlinedText(const char* text, float x, float y, float scale, const Color& color)
+{
+    drawText(TextStyle::Heading, text, x, y, scale, color, true);
 }

@@ -143,5 +143,5 @@ void controlPanel(const float* color, int score)
 
 float scoreScale(int viewHeight)
 {
-    return viewHeight > 360 ? static_cast<float>(viewHeight) / 360.0f : 1.0f;
+    return textScale(viewHeight);
 }

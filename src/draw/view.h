@@ -60,8 +60,9 @@ void drawBombs(float fcX, float fcY, float fcZ, float radius, int player);
 // The player's score as three digits in the player's colour with a thin outline, in the top-left
 // corner of the current viewport; the digits grow with the viewport's height.
 void controlPanel(const float* color, int score);
-// How much the panel's font is enlarged in a view of this height: 1 (the font's own 24 pixels)
-// up to 360 pixels, then a fifteenth of the height over 24.
+// How much the panel's font is enlarged in a view of this height: as every word the game draws
+// (textScale, draw/outlinetext.h), 1 (the font's own 24 pixels) up to 360 pixels, then a
+// fifteenth of the height over 24.
 float scoreScale(int viewHeight);
 // The characters the panel shows for a score.
 void scoreText(int score, char out[12]);

@@ -18,7 +18,7 @@ constexpr int MAX_FUSE = 60;
 
 float interval;  // milliseconds since the current bomb's previous step
 
-void (*blastRoutine)(Bomb*, bool) = nullptr;
+void (*blastRoutine)(Bomb*, bool, BlastCause) = nullptr;
 
 }  // namespace
 
@@ -35,14 +35,14 @@ Bomb* bombOf(int player)
     return player == LEFT_PLAYER ? leftBomb : rightBomb;
 }
 
-void blowUp(Bomb* bomb, bool sweep)
+void blowUp(Bomb* bomb, bool sweep, BlastCause cause)
 {
     bomb->enabled = 0;
     bomb->visible = 0;
-    if (blastRoutine) blastRoutine(bomb, sweep);
+    if (blastRoutine) blastRoutine(bomb, sweep, cause);
 }
 
-void setBlastRoutine(void (*routine)(Bomb*, bool))
+void setBlastRoutine(void (*routine)(Bomb*, bool, BlastCause))
 {
     blastRoutine = routine;
 }
@@ -169,7 +169,7 @@ void bombAction(Bomb* bomb)
     const float nowSeconds = static_cast<float>(static_cast<float>(now) / 1000.0);
     const std::int8_t motion = bomb->motion;
 
-    if (bomb->fuse <= 0.0f && bomb->enabled == 1) blowUp(bomb, true);
+    if (bomb->fuse <= 0.0f && bomb->enabled == 1) blowUp(bomb, true, BlastCause::FuseBurntOut);
 
     if (bomb->enabled) {
         interval = static_cast<float>(now - bomb->lastActionTime);

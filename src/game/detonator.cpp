@@ -32,7 +32,7 @@ short collideActionDetonator(Object* self, Bomb* bomb)
         unlinkList(self->owner, self);
         setObject(bomb, self, 1);
     } else {
-        blowUp(otherBomb(bomb), true);
+        blowUp(otherBomb(bomb), true, BlastCause::Detonator);
     }
     return 1;
 }
@@ -40,5 +40,6 @@ short collideActionDetonator(Object* self, Bomb* bomb)
 void useDetonator(Object* self)
 {
     Detonator* detonator = static_cast<Detonator*>(self);
-    blowUp(sameColor(detonator->color, leftBomb->color) ? leftBomb : rightBomb, true);
+    blowUp(sameColor(detonator->color, leftBomb->color) ? leftBomb : rightBomb, true,
+           BlastCause::Detonator);
 }

@@ -105,7 +105,7 @@ void destroyExplosion(Object*) {}
 
 short collideActionExplosion(Object*, Bomb* bomb)
 {
-    blowUp(bomb, false);
+    blowUp(bomb, false, BlastCause::CaughtInBlast);
     return 0;
 }
 

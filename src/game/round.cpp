@@ -49,8 +49,9 @@ void tossForFirstCorners()
 
 }  // namespace
 
-void blastEndsRound(Bomb* bomb, bool sweep)
+void blastEndsRound(Bomb* bomb, bool sweep, BlastCause cause)
 {
+    world().blasts.push_back({bomb == leftBomb ? LEFT_PLAYER : RIGHT_PLAYER, cause});
     world().inReset = 1;
     rebuildWorld();
     if (Explosion* explosion = CreateExplosion(bomb)) linkList(world().maze, explosion);
@@ -205,11 +206,12 @@ void createWorld()
 
 void startMatch()
 {
+    world().blasts.clear();
     world().lScore = 0;
     world().rScore = 0;
     world().inReset = 0;
     world().roundDrawn = 0;
-    world().currentWallHeight = 8.0f;
+    world().currentWallHeight = WALL_HEIGHT;
     tossForFirstCorners();
     struct Seat {
         Bomb* bomb;
@@ -240,6 +242,7 @@ void changeRound()
     BuildMaze(world().maze);
     if (world().inReset) {
         world().inReset = 0;
+        world().blasts.clear();
         ReplaceObjects(world().maze);
         // A draw scores for nobody.
         if (leftBomb->enabled && !world().roundDrawn) world().lScore++;

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "base/options.h"
+#include "game/bomb.h"
 
-struct Bomb;
 struct Maze;
 struct Object;
 
@@ -28,6 +28,13 @@ struct Home {
 constexpr Home FAR_HOME{193.75f, 193.75f, 180.0f};
 constexpr Home NEAR_HOME{6.25f, 6.25f, 0.0f};
 
+// One blast of the round that is ending: whose bomb and what blew it up. The first ended the
+// round; a second is the other bomb caught in its explosion.
+struct RoundBlast {
+    Player player;
+    BlastCause cause;
+};
+
 // The world and round state: what both views show and what carries a round's end into the next.
 struct World {
     Maze* maze = nullptr;                  // the one maze
@@ -40,6 +47,8 @@ struct World {
     int layoutCount = 0;             // layouts set up so far: each new maze and match counts one
     int cameraResets[2] = {0, 0};    // the resets each camera (by Player) has taken so far
     unsigned char roundDrawn = 0;    // nothing can end the round: a draw, shown by a notice
+    std::vector<RoundBlast> blasts;  // the blasts since the round began, first to last; empty in
+                                     // play, cleared when a round is set up or a match starts
 };
 
 // The one world, created by createWorld and kept for the whole run.
@@ -54,9 +63,9 @@ bool takeCameraReset(int player);
 int cameraResetCount(int player);
 
 // The round's answer to every blast (the bomb's blast routine, wired at start-up): once the
-// bomb is disabled and hidden, the round change starts, an explosion takes the bomb's place and,
-// when `sweep` is set, the items are swept away.
-void blastEndsRound(Bomb* bomb, bool sweep);
+// bomb is disabled and hidden, what blew it up is kept for the views to say, the round change
+// starts, an explosion takes the bomb's place and, when `sweep` is set, the items are swept away.
+void blastEndsRound(Bomb* bomb, bool sweep, BlastCause cause);
 
 // The walls stand at full height at once (the title screen shows the next match's maze).
 void standWallsUp();

@@ -197,6 +197,7 @@ std::string inputLabel(const BoundInput& input)
         case PAD_SOUTH: return "South button";
         case PAD_LEFT_SHOULDER: return "left shoulder";
         case PAD_RIGHT_SHOULDER: return "right shoulder";
+        case PAD_START: return "Start";
         default: return "pad button";
         }
     }
@@ -296,7 +297,7 @@ void loadControls()
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         if (errno != ENOENT && errno != ENOTDIR)
-            std::fprintf(stderr, "%s: cannot read: %s; the default keys stay\n", path.c_str(),
+            std::fprintf(stderr, "Kablor: %s: cannot read: %s; the default keys stay\n", path.c_str(),
                          std::strerror(errno));
         return;
     }
@@ -306,16 +307,16 @@ void loadControls()
     const int readError = errno;
     std::fclose(file);
     if (failed) {
-        std::fprintf(stderr, "%s: cannot read: %s; the default keys stay\n", path.c_str(),
+        std::fprintf(stderr, "Kablor: %s: cannot read: %s; the default keys stay\n", path.c_str(),
                      std::strerror(readError));
         return;
     }
     text.resize(std::min(size, MAX_FILE_BYTES));
     if (size > MAX_FILE_BYTES) {
         text.erase(text.find_last_of('\n') == std::string::npos ? 0 : text.find_last_of('\n'));
-        std::fprintf(stderr, "%s: longer than %zu bytes: the lines past it are left out\n",
+        std::fprintf(stderr, "Kablor: %s: longer than %zu bytes: the lines past it are left out\n",
                      path.c_str(), MAX_FILE_BYTES);
     }
     for (const std::string& problem : applyControls(text, path))
-        std::fprintf(stderr, "%s\n", problem.c_str());
+        std::fprintf(stderr, "Kablor: %s\n", problem.c_str());
 }

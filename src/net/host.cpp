@@ -101,6 +101,25 @@ std::string hostAddress()
     return found;
 }
 
+// Every IPv4 address of this machine's interfaces but loopback's; loopback's alone where there is
+// no other.
+std::vector<std::string> allHostAddresses()
+{
+    std::vector<std::string> found, loopback;
+    ifaddrs* all = nullptr;
+    if (getifaddrs(&all) != 0) return found;
+    for (ifaddrs* a = all; a; a = a->ifa_next) {
+        if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET) continue;
+        char text[INET_ADDRSTRLEN] = {};
+        const auto* in = reinterpret_cast<const sockaddr_in*>(a->ifa_addr);
+        if (!inet_ntop(AF_INET, &in->sin_addr, text, sizeof text)) continue;
+        std::vector<std::string>& list = std::strncmp(text, "127.", 4) == 0 ? loopback : found;
+        if (std::find(list.begin(), list.end(), text) == list.end()) list.push_back(text);
+    }
+    freeifaddrs(all);
+    return found.empty() ? loopback : found;
+}
+
 void watchCue(const char* fileName)
 {
     const int cue = netCueIndex(fileName);
@@ -403,6 +422,17 @@ void hostSends()
         netSend(host.player, encodeState(m), TICKS);
     }
     enet_host_flush(netLink());
+}
+
+std::vector<std::string> hostWaitingAddresses()
+{
+    std::vector<std::string> where;
+    if (host.started || !netLink()) return where;
+    std::vector<std::string> addresses = allHostAddresses();
+    if (addresses.empty()) addresses.push_back("this machine");
+    for (const std::string& address : addresses)
+        where.push_back(address + ":" + std::to_string(thisGame.netPort));
+    return where;
 }
 
 std::string hostStatus()

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "input/input.h"
 
@@ -36,6 +37,9 @@ void hostCountsCameraResets();
 // A waiting player sits down at a new round; the round when it changed, the cues heard and, at
 // most every 15 ms, the world go to the player.
 void hostSends();
+// While the host's port is open and its first player has not come: every address this machine
+// can be joined at, as HOST:PORT; empty otherwise.
+std::vector<std::string> hostWaitingAddresses();
 // What the window's title says after "Kablor" (waiting for a player, the player gone); empty
 // when there is nothing to say.
 std::string hostStatus();

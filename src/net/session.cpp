@@ -241,3 +241,9 @@ std::string networkStatus()
 {
     return hostStatus();
 }
+
+std::vector<std::string> waitingAddresses()
+{
+    if (thisGame.netRole != NetRole::Host) return {};
+    return hostWaitingAddresses();
+}

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "input/input.h"
 
@@ -76,6 +77,10 @@ bool runNetwork(int from, int now, std::string& ended);
 void networkAfterTick();
 // Then the host sends the world.
 void networkSends();
+
+// While a host waits for its first player: every address (HOST:PORT) this machine can be joined
+// at; empty otherwise.
+std::vector<std::string> waitingAddresses();
 
 // What the window's title says after "Kablor" (the host waiting, the other player gone); empty
 // when there is nothing to say.

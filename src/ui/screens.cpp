@@ -5,11 +5,14 @@
 #include <cstring>
 #include <iterator>
 
-#include "game/bomb.h"
 #include "base/clock.h"
-#include "input/gamepad.h"
-#include "game/tick.h"
+#include "base/keptsettings.h"
+#include "base/sound.h"
+#include "game/bomb.h"
 #include "game/round.h"
+#include "game/tick.h"
+#include "input/controls.h"
+#include "input/gamepad.h"
 
 namespace {
 
@@ -22,6 +25,16 @@ int winnerShownAt = 0;
 std::string winnerLine;
 std::string message;
 bool (*networkStarter)() = nullptr;
+std::vector<std::string> waitingAddresses;
+bool waitingTitle = false;
+
+// The choices kept from the last run, and whether the title screen has been shown, so that its
+// choices are the players' own and not only the command line's.
+bool keeping = false;
+bool keptTaken = false;
+KeptSettings kept;
+bool titleShown = false;
+int keptVolumeSeen = -1;
 
 const char* const modeNames[] = {"Two players", "Against the computer", "Computer against computer",
                                  "Host a game", "Join a game"};
@@ -49,6 +62,24 @@ void chooseFromSettings()
     const int level = thisGame.rightDifficulty;
     choices.difficulty = level == MEDIUM || level == HARD ? level : EASY;
     choices.goal = goal;
+}
+
+// The first title screen offers the choices kept from the last run, where the command line
+// chose nothing of the game.
+void takeKeptChoices()
+{
+    if (!keeping || keptTaken || thisGame.choosesGame) return;
+    keptTaken = true;
+    if (kept.play >= 0 && kept.play < MODE_COUNT) choices.mode = static_cast<Mode>(kept.play);
+    const int left = kept.leftColor, right = kept.rightColor;
+    if (left >= 0 && right >= 0 && left != right) {
+        choices.color[LEFT_PLAYER] = left;
+        choices.color[RIGHT_PLAYER] = right;
+    }
+    if (kept.difficulty == EASY || kept.difficulty == MEDIUM || kept.difficulty == HARD)
+        choices.difficulty = kept.difficulty;
+    if (std::find(std::begin(MATCH_GOALS), std::end(MATCH_GOALS), kept.goal) != std::end(MATCH_GOALS))
+        choices.goal = kept.goal;
 }
 
 bool overNetwork()
@@ -155,6 +186,8 @@ void showTitle()
     pauseGameClock(false);
     asking = false;
     chooseFromSettings();
+    takeKeptChoices();
+    titleShown = true;
     // The next match's maze stands ready behind the title, its walls up.
     standWallsUp();
     current = Screen::Title;
@@ -259,11 +292,6 @@ void playNetworkGame()
     current = Screen::Play;
 }
 
-void returnToTitle()
-{
-    showTitle();
-}
-
 void setTitleMessage(const std::string& line)
 {
     message = line;
@@ -353,7 +381,9 @@ std::string titleRowText(int row, int player)
     switch (row) {
     case ROW_MODE: return std::string("Play: ") + modeNames[static_cast<int>(choices.mode)];
     case ROW_ADDRESS: return "Address: " + choices.address;
-    case ROW_COLOR: return "Your colour: " + colorName(choices.color[player]);
+    case ROW_COLOR:
+        return (computerSide(player) ? "Computer's colour: " : "Your colour: ") +
+               colorName(choices.color[player]);
     case ROW_DIFFICULTY: return difficultyNames[wrap(choices.difficulty, DIFFICULTY_COUNT)];
     case ROW_GOAL:
         return choices.goal > 0 ? "First to: " + std::to_string(choices.goal) + " points"
@@ -365,4 +395,123 @@ std::string titleRowText(int row, int player)
 std::string winnerText()
 {
     return winnerLine;
+}
+
+bool computerSide(int player)
+{
+    switch (choices.mode) {
+    case Mode::AgainstComputer: return player == RIGHT_PLAYER;
+    case Mode::ComputerAgainstComputer: return true;
+    default: return false;
+    }
+}
+
+namespace {
+
+// The first key that does an action for a player now, as the help names it.
+std::string keyOf(int player, Action action)
+{
+    for (const BoundInput& input : inputsFor(player, action))
+        if (input.device != Device::Pad) return inputLabel(input);
+    return "?";
+}
+
+}  // namespace
+
+std::string titleKeys(int player)
+{
+    return keyOf(player, Action::WalkForward) + " " + keyOf(player, Action::WalkBackward) +
+           " choose   " + keyOf(player, Action::TurnLeft) + " " + keyOf(player, Action::TurnRight) +
+           " change   " + keyOf(player, Action::Use) + " starts";
+}
+
+std::vector<ShownLine> roundEndLines()
+{
+    std::vector<ShownLine> lines;
+    for (const RoundBlast& blast : world().blasts) {
+        Color color = blast.player == LEFT_PLAYER ? thisGame.leftColor : thisGame.rightColor;
+        color[3] = 1.0f;
+        const std::string name = colorName(colorIndexOf(blast.player == LEFT_PLAYER
+                                                            ? thisGame.leftColor
+                                                            : thisGame.rightColor));
+        switch (blast.cause) {
+        case BlastCause::Detonator: lines.push_back({name + "'s detonator", color}); break;
+        case BlastCause::FuseBurntOut: lines.push_back({name + "'s fuse burnt out", color}); break;
+        case BlastCause::CaughtInBlast: lines.push_back({"Caught in the blast", color}); break;
+        }
+    }
+    return lines;
+}
+
+std::string soundNotice(long nowMillis)
+{
+    static bool taken = false;
+    static bool muted = false;
+    static int volume = 0;
+    static long changedAt = 0;
+    static bool changed = false;
+    if (!taken || muted != soundMuted() || volume != soundVolume()) {
+        changed = taken;
+        changedAt = nowMillis;
+        taken = true;
+        muted = soundMuted();
+        volume = soundVolume();
+    }
+    if (!changed || nowMillis - changedAt >= NOTICE_MILLIS) return "";
+    return muted ? "Sound off" : "Volume " + std::to_string(volume) + "%";
+}
+
+void setWaitingHost(const std::vector<std::string>& addresses, bool fromTitle)
+{
+    waitingAddresses = addresses;
+    waitingTitle = fromTitle;
+}
+
+bool waitingFromTitle()
+{
+    return waitingTitle;
+}
+
+const std::vector<std::string>& waitingHost()
+{
+    return waitingAddresses;
+}
+
+void returnToTitle()
+{
+    waitingAddresses.clear();
+    stopBombs();
+    pauseGameClock(false);
+    asking = false;
+    standWallsUp();
+    current = Screen::Title;
+}
+
+void keepChoices(const KeptSettings& fromFile)
+{
+    keeping = true;
+    keptTaken = false;
+    kept = fromFile;
+    keptVolumeSeen = soundVolume();
+}
+
+void saveChangedChoices()
+{
+    if (!keeping) return;
+    KeptSettings now = kept;
+    if (titleShown && keptTaken) {
+        now.play = static_cast<int>(choices.mode);
+        now.leftColor = choices.color[LEFT_PLAYER];
+        now.rightColor = choices.color[RIGHT_PLAYER];
+        now.difficulty = choices.difficulty;
+        now.goal = choices.goal;
+    }
+    // The volume as the players changed it; the command line's stays its own.
+    if (soundVolume() != keptVolumeSeen) {
+        keptVolumeSeen = soundVolume();
+        now.volume = keptVolumeSeen;
+    }
+    if (now == kept) return;
+    kept = now;
+    saveSettings(kept);
 }

@@ -9,9 +9,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include "input/input.h"
+#include "base/keptsettings.h"
 #include "base/options.h"
+#include "input/input.h"
 
 enum class Screen { Title, Play, Paused, Winner };
 
@@ -73,7 +75,8 @@ bool typeOnTitle(unsigned char character);
 void setNetworkStarter(bool (*starter)());
 // Leaves the title screen for a game over the network, which plays on without end.
 void playNetworkGame();
-// A game joined over the network has ended: the title screen comes back as after a match.
+// A game over the network has ended, or a hosted game that nobody joined was left: the title
+// screen comes back, its choices as they were.
 void returnToTitle();
 // A line on the title screen under its choices: that a game is being joined, or why a game over
 // the network could not start. Empty for none; a game starting clears it.
@@ -95,6 +98,45 @@ void runScreens(int from, int now);
 std::string titleRowText(int row, int player);
 std::string colorName(int index);
 std::string winnerText();
+
+// Whether the computer plays `player`'s bomb in the way to play chosen on the title screen: that
+// side's colour is the computer's, and its view shows no keys.
+bool computerSide(int player);
+
+// The keys as a player's title screen names them, from the keys bound now (the keyboard's
+// layout and the controls file): "W S choose   A D change   Q starts".
+std::string titleKeys(int player);
+
+// What a view says over the game, each line in a colour.
+struct ShownLine {
+    std::string text;
+    Color color;
+};
+
+// While the walls sink after a blast: what happened, a line a blast in the colour of the bomb
+// that blew up ("Azure's detonator", "Cardinal's fuse burnt out", "Caught in the blast"). Empty
+// otherwise.
+std::vector<ShownLine> roundEndLines();
+
+// A short notice after the sound was muted or its volume changed ("Sound off", "Volume 70%"),
+// for NOTICE_MILLIS of `nowMillis` (a clock that runs while paused, too) after the change;
+// empty otherwise. Watches the sound's settings itself: the first call only takes them.
+constexpr int NOTICE_MILLIS = 1500;
+std::string soundNotice(long nowMillis);
+
+// A hosted game waits for its player: the view says so, with the addresses (HOST:PORT) this
+// machine can be joined at, and that Escape goes back to the title screen (`fromTitle`) or quits.
+// Empty when nobody waits.
+void setWaitingHost(const std::vector<std::string>& addresses, bool fromTitle);
+const std::vector<std::string>& waitingHost();
+bool waitingFromTitle();
+
+// The choices kept from the last run (base/keptsettings.h): the first title screen offers them
+// where the command line chose nothing of the game. From then on saveChangedChoices, once a
+// pass, writes the title's choices (once the title has been shown) and the volume (once the
+// players changed it) whenever they change.
+void keepChoices(const KeptSettings& fromFile);
+void saveChangedChoices();
 
 // Hands the view routine the drawing of the screens (screens_draw.cpp).
 void installScreenDrawing();

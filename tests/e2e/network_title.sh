@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Network play chosen on the title screen, two games under one X server: one game hosts ("Play:
-# Host a game", its port the default 29480) and shows one window that waits; the other chooses
+# Host a game", its port the default 29480) and shows one window that says that it waits (Escape
+# there goes back to the title, and the game hosts again); the other chooses
 # "Join a game" and has the address typed in. Typed at a port where nothing answers, the joining
 # game stays on its title screen and says why; typed right, it is let in, its left window goes
 # away and its right one shows the right player's view, walked by its keys through the host.
@@ -37,8 +38,28 @@ tap_key "$HOST_LEFT" q
 wait_line "$WORK/game.err" "waiting for the other player: kablor --join" 10
 wait_windows 1 "the host's one window"
 
-# ---- The joining game, from its own title screen.
-SDL_AUDIODRIVER=no-device PATH="$STUB:$PATH" "$KABLOR" >"$WORK/join.out" 2>"$WORK/join.err" &
+# The waiting host's view says so ("Waiting for the other player", in the title's warm yellow,
+# over the maze); Escape takes it back to its title screen, both windows again, and q hosts anew.
+sleep 0.5
+capture "$HOST_LEFT" "$WORK/waiting.png"
+fraction "$WORK/waiting.png" 'r > 0.9 && g > 0.8 && b < 0.45'
+at_least "$FRACTION" 0.0015 || fail "the waiting host's view does not say that it waits (yellow pixels: $FRACTION)"
+tap_key "$HOST_LEFT" Escape
+wait_line "$WORK/game.err" "the game is no longer hosted." 5
+alive "$GAME_PID" || fail "Escape while the host waited ended the game; it should go back to the title"
+wait_windows 2 "the host's two windows, back on its title screen"
+sleep 0.5
+capture "$HOST_LEFT" "$WORK/title-again.png"
+fraction "$WORK/title-again.png" 'r > 0.9 && g > 0.8 && b < 0.45'
+at_least "$FRACTION" 0.003 || fail "after Escape the host shows no title words (yellow pixels: $FRACTION)"
+tap_key "$HOST_LEFT" q
+wait_windows 1 "the host's one window, hosting again"
+[ "$(grep -c 'waiting for the other player: kablor --join' "$WORK/game.err")" -eq 2 ] ||
+    fail "hosting again from the title did not open the port again: $(cat "$WORK/game.err")"
+
+# ---- The joining game, from its own title screen, with a settings file of its own (as on another
+# machine: the host's kept "Host a game").
+XDG_CONFIG_HOME="$WORK/join-config" SDL_AUDIODRIVER=no-device PATH="$STUB:$PATH" "$KABLOR" >"$WORK/join.out" 2>"$WORK/join.err" &
 JOIN_PID=$!
 # Its two windows are the ones titled "Kablor" alone: the host's says that it waits.
 GAME_PID=$JOIN_PID find_windows

@@ -326,10 +326,10 @@ TEST_F(Gamepads, RumblesOnceWhenItsBombBlowsUp)
     tick();
     feedback.clear();
     tick();
-    blowUp(leftBomb, false);
+    blowUp(leftBomb, false, BlastCause::Detonator);
     tick();
     tick();
-    blowUp(rightBomb, false);  // no pad on the right: nothing to rumble
+    blowUp(rightBomb, false, BlastCause::Detonator);  // no pad on the right: nothing to rumble
     tick();
     EXPECT_EQ(feedback, (decltype(feedback){{"rumble", LEFT_PLAYER}}));
     clearMaze();

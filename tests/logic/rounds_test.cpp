@@ -627,7 +627,7 @@ TEST_F(RoundChange, OneBombBlownUpScoresForTheSurvivorWhenTheWallsHaveSunk)
 {
     startWorld(0, 2, 31);
     scatterBombs();
-    blowUp(leftBomb, true);
+    blowUp(leftBomb, true, BlastCause::Detonator);
     EXPECT_EQ(world().currentWallHeight, -8.0f);
     EXPECT_EQ(countOf(EXPLOSION), 1);
     EXPECT_EQ(world().maze->count, 1) << "the items are swept away";
@@ -656,8 +656,8 @@ TEST_F(RoundChange, BothBombsBlownUpScoreNothing)
 {
     startWorld(2, 2, 32);
     scatterBombs();
-    blowUp(rightBomb, true);
-    blowUp(leftBomb, false);
+    blowUp(rightBomb, true, BlastCause::Detonator);
+    blowUp(leftBomb, false, BlastCause::Detonator);
     EXPECT_EQ(countOf(EXPLOSION), 2);
     expectHold(3);
     ASSERT_EQ(endExplosions(), 2);
@@ -697,7 +697,7 @@ TEST_F(RoundChange, TheBombsChangeCornersEveryRound)
     expectAt(leftBomb, rightSecond, 1);
     for (int round = 2; round <= 4; ++round) {
         scatterBombs();
-        blowUp(round % 2 ? leftBomb : rightBomb, true);
+        blowUp(round % 2 ? leftBomb : rightBomb, true, BlastCause::Detonator);
         expectHold(1);
         ASSERT_EQ(endExplosions(), 1);
         // Stop on the set-up tick; the clock stands still, so nobody walks away from home.
@@ -713,7 +713,7 @@ TEST_F(RoundChange, TheBombsChangeCornersEveryRound)
 TEST_F(RoundChange, ALongStallWhileSinkingSetsUpAndStandsTheWallsUpInOneTick)
 {
     startWorld(1, 0, 33);
-    blowUp(rightBomb, true);
+    blowUp(rightBomb, true, BlastCause::Detonator);
     expectHold(2);
     ASSERT_EQ(endExplosions(), 1);
     for (int i = 0; i < 4; ++i) tick(16.0f, false);
@@ -730,7 +730,7 @@ TEST_F(RoundChange, ALongStallWhileSinkingSetsUpAndStandsTheWallsUpInOneTick)
 TEST_F(RoundChange, ARoundEndingWhileTheWallsRiseStartsOverFromTheHold)
 {
     startWorld(0, 2, 34);
-    blowUp(leftBomb, true);
+    blowUp(leftBomb, true, BlastCause::Detonator);
     expectHold(1);
     endExplosions();
     for (int i = 0; i < 20 && !(world().currentWallHeight > 0.0f); ++i) tick(16.0f, false);
@@ -741,7 +741,7 @@ TEST_F(RoundChange, ARoundEndingWhileTheWallsRiseStartsOverFromTheHold)
     ASSERT_LT(world().currentWallHeight, 8.0f);
 
     scatterBombs();
-    blowUp(rightBomb, true);
+    blowUp(rightBomb, true, BlastCause::Detonator);
     EXPECT_EQ(world().currentWallHeight, -8.0f);
     EXPECT_EQ(world().inReset, 1);
     expectHold(5);

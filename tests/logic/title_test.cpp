@@ -124,7 +124,7 @@ TEST_F(Screens, KeysChooseTheGameOnTheTitleScreen)
     EXPECT_EQ(titleRow(RIGHT_PLAYER), ROW_DIFFICULTY);
     EXPECT_EQ(titleRowText(ROW_MODE, RIGHT_PLAYER), "Play: Against the computer");
     EXPECT_EQ(titleRowText(ROW_COLOR, LEFT_PLAYER), "Your colour: Lime");
-    EXPECT_EQ(titleRowText(ROW_COLOR, RIGHT_PLAYER), "Your colour: Lemon");
+    EXPECT_EQ(titleRowText(ROW_COLOR, RIGHT_PLAYER), "Computer's colour: Lemon");
     EXPECT_EQ(titleRowText(ROW_GOAL, RIGHT_PLAYER), "First to: 3 points");
     EXPECT_EQ(leftBomb->motion | rightBomb->motion, 0) << "the title's keys never steer";
 
@@ -366,7 +366,7 @@ TEST_F(Screens, AMatchWonAtItsGoalShowsTheWinnerThenTheTitle)
     world().lScore = 2;
     world().rScore = 1;
 
-    blowUp(rightBomb, true);
+    blowUp(rightBomb, true, BlastCause::Detonator);
     // The explosion leaves the maze when its last frame is drawn; without a display the test
     // takes it out by hand.
     RemoveObjects(world().maze);
@@ -396,7 +396,7 @@ TEST_F(Screens, EndlessPlayNeverEnds)
     tap('q');
     ASSERT_EQ(matchGoal(), 0);
     world().lScore = 99;
-    blowUp(rightBomb, true);
+    blowUp(rightBomb, true, BlastCause::Detonator);
     RemoveObjects(world().maze);
     while (world().maze->head) destroyObject(world().maze->head);
     run(400);

@@ -54,6 +54,9 @@ GAME_PID=""
 XVFB_PID=""
 E2E_FAILED=0
 mkdir -p "$STUB"
+# The game keeps its title's choices and its volume in $XDG_CONFIG_HOME/kablor/settings: each
+# test starts from none and keeps its own.
+export XDG_CONFIG_HOME="$WORK/config"
 : >"$CUES"
 : >"$PLAYER_PIDS"
 
