@@ -201,13 +201,18 @@ void joinerReads(const ENetPacket* packet)
     }
 }
 
-// How the game ended, as the host's goodbye said (byeHeard is set).
+// How the game ended, as the host's goodbye said (byeHeard is set). When the match is over, the
+// world is shown as the host last sent it, its final score, without waiting to show it behind:
+// no update comes after the goodbye (this game may also have stood still a moment and read the
+// host's last updates and its goodbye at once).
 JoinEnd endHeard()
 {
     switch (byeHeard) {
     case NET_BYE_QUIT: return JoinEnd::HostQuit;
     case NET_BYE_SILENT: return JoinEnd::LetGo;
-    case NET_BYE_MATCH_OVER: return JoinEnd::MatchOver;
+    case NET_BYE_MATCH_OVER:
+        if (!joiner.updates.empty()) show(joiner.updates.back().state, nullptr, 0.0f);
+        return JoinEnd::MatchOver;
     default: return JoinEnd::HostSilent;
     }
 }
