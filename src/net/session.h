@@ -69,7 +69,9 @@ constexpr int NET_LOST_STATUS = 3;
 // its first player. When the joining game ends (the host quit: status 0; it stopped answering,
 // or let this game go: NET_LOST_STATUS), one line says why and the score, and a game joined
 // with the command line's --join ends with that status; one joined from the title screen closes
-// its link instead and `ended` says why, for the title screen, which comes back.
+// its link instead and `ended` says why, for the title screen, which comes back. When the host
+// says that the match is over, the joining side stops reading (networkMatchOver) and the game
+// ends once its winner has been shown (endNetworkMatch).
 bool runNetwork(int from, int now, std::string& ended);
 
 // After the tick, before anything is drawn: the host counts the camera resets the tick made (a
