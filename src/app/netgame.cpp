@@ -7,6 +7,7 @@
 #include "app/windows.h"
 #include "base/options.h"
 #include "draw/view.h"
+#include "net/lan.h"
 #include "net/session.h"
 #include "ui/screens.h"
 
@@ -14,6 +15,8 @@ namespace {
 
 // The game hosted now was chosen on the title screen: Escape while it waits goes back there.
 bool hostingFromTitle = false;
+// The title screen looks for games on the local network.
+bool looking = false;
 
 bool playOn()
 {
@@ -41,7 +44,7 @@ void titleStartFails(const std::string& fault)
 // until runNetGame sees it let in.
 bool startFromTitle()
 {
-    const std::string fault = beginNetworkGame();
+    const std::string fault = beginNetworkGame(titleChoices().goal);
     if (!fault.empty()) {
         titleStartFails(fault);
         return false;
@@ -56,6 +59,52 @@ bool startFromTitle()
     return false;
 }
 
+// While "Join a game" is chosen on the title screen (and no game is being joined), the games on
+// the local network are looked for and listed there; otherwise nothing is asked.
+void lookForGames()
+{
+    const bool wanted = screen() == Screen::Title && titleChoices().mode == Mode::JoinGame &&
+                        thisGame.netRole == NetRole::None;
+    if (!wanted) {
+        if (looking) {
+            closeLanFinder();
+            setFoundGames({});
+        }
+        looking = false;
+        return;
+    }
+    if (!looking && !openLanFinder().empty()) return;  // no socket: the address is typed
+    looking = true;
+    lanFinds();
+    std::vector<FoundGame> games;
+    for (const LanGame& game : lanGames())
+        games.push_back({game.address + ":" + std::to_string(game.port), game.color});
+    setFoundGames(games);
+}
+
+// The game over the network has ended on this machine: both windows on the screen again, and
+// the title screen back with its choices.
+void backToTitle()
+{
+    setNetRole(NetRole::None);
+    setOneViewOnly(false);
+    hostingFromTitle = false;
+    setWaitingHost({}, false);
+    returnToTitle();
+}
+
+// A joining game plays no tick: it shows the winner once the host's match is won (by the scores
+// it is sent, or the host's word), and when the winner has shown its time the game ends: back to
+// the title screen, or, joined with the command line's --join, the game ends (status 0).
+void joinedMatchEnds(int now)
+{
+    if (thisGame.netRole != NetRole::Join || joiningHost()) return;
+    if (screen() == Screen::Play && (matchWon() || networkMatchOver())) showWinner(now);
+    if (!winnerShownEnough(now)) return;
+    endNetworkMatch();
+    backToTitle();
+}
+
 }  // namespace
 
 void startNetGame()
@@ -66,6 +115,8 @@ void startNetGame()
     else
         startNetworkPlay();
     if (thisGame.netRole == NetRole::Host) setWaitingHost(waitingAddresses(), false);
+    // The command line's joining game plays to its host's goal.
+    if (thisGame.netRole == NetRole::Join) playNetworkGame(networkGoal());
 }
 
 bool netGameTakesEscape()
@@ -81,6 +132,7 @@ bool netGameTakesEscape()
 
 bool runNetGame(int from, int now)
 {
+    lookForGames();
     if (joiningHost()) {
         // Joining from the title screen: the title stays until the host has let this game in.
         std::string fault;
@@ -89,7 +141,7 @@ bool runNetGame(int from, int now)
             return false;
         }
         setOneViewOnly(true, RIGHT_PLAYER);
-        playNetworkGame();
+        playNetworkGame(networkGoal());
     }
     std::string ended;
     const bool played = runNetwork(from, now, ended);
@@ -98,16 +150,22 @@ bool runNetGame(int from, int now)
     if (!ended.empty()) {
         // A game joined from the title screen has ended: the title screen comes back, says why
         // and stays, both windows on the screen again.
-        setNetRole(NetRole::None);
-        setOneViewOnly(false);
-        returnToTitle();
+        backToTitle();
         setTitleMessage(sentence(ended));
+        return played;
     }
+    joinedMatchEnds(now);
     return played;
 }
 
 void netGameAfterTick()
 {
+    // A hosted match was won and its winner shown: the title screen is back, and the game over
+    // the network ends, its player told so.
+    if (thisGame.netRole == NetRole::Host && screen() == Screen::Title) {
+        endNetworkMatch();
+        backToTitle();
+    }
     networkAfterTick();
     networkSends();
 }

@@ -16,6 +16,7 @@
 #include "game/bomb.h"
 #include "game/maze.h"
 #include "game/round.h"
+#include "net/lan.h"
 #include "net/link.h"
 #include "net/snapshot.h"
 #include "net/wire.h"
@@ -44,6 +45,7 @@ struct Host {
     std::vector<std::uint8_t> cues;
     enet_uint32 lastInputAt = 0;   // when the player's latest input came
     std::uint32_t inputSequence = 0;  // the latest input acted on, which every update carries
+    std::uint8_t goal = 0;            // the match's points to win, 0 for endless
 } host;
 
 // Connections that have not been seated: a newcomer until its hello, a refused one until it has
@@ -192,7 +194,7 @@ void hostLetsIn(ENetPeer* peer, const NetHello& hello)
     host.usePresses = 0;
     host.motion = 0;
     host.cues.clear();
-    netSend(peer, encodeWelcome({ourVersion()}), RELIABLE);
+    netSend(peer, encodeWelcome({ourVersion(), host.goal}), RELIABLE);
     if (takesOver && host.started) {
         host.layoutSent = -1;
         return;  // the seat is as it was, waiting or taken
@@ -231,6 +233,21 @@ void hostLoses(bool quit)
     }
 }
 
+// The player's game says goodbye (NET_BYE_*): it quit, it let this game go, or the match is
+// over and it has shown the winner too (nobody left the match: nothing is said).
+void hostHearsGoodbye(std::uint32_t why)
+{
+    if (why != NET_BYE_MATCH_OVER) {
+        hostLoses(why == NET_BYE_QUIT);
+        return;
+    }
+    host.player->data = nullptr;
+    host.player = nullptr;
+    host.receiver.reset();
+    host.seated = false;
+    host.seatLayout = -1;
+}
+
 void hostReads(ENetPeer* peer, const ENetPacket* packet)
 {
     if (peer != host.player) {
@@ -247,7 +264,7 @@ void hostReads(ENetPeer* peer, const ENetPacket* packet)
     NetMessage m;
     if (!host.receiver.read(packet->data, packet->dataLength, m)) return;
     if (m.kind == NetKind::Bye) {
-        hostLoses(m.bye.why == NET_BYE_QUIT);
+        hostHearsGoodbye(m.bye.why);
         enet_peer_reset(peer);
         return;
     }
@@ -275,11 +292,15 @@ void setHostScreens(bool (*isPlayOn)())
     playOn = isPlayOn;
 }
 
-std::string hostOpens()
+std::string hostOpens(int goal)
 {
+    host.goal = static_cast<std::uint8_t>(std::clamp(goal, 0, static_cast<int>(NET_MAX_GOAL)));
     const std::string fault = openHostLink(thisGame.netPort);
     if (!fault.empty()) return fault;
     if (thisGame.players != 0) setPlayers(2);
+    // Joining games on the local network find this one while it waits for a player.
+    const std::string deaf = openLanAnswerer();
+    if (!deaf.empty()) netSay((deaf + " Joining games must type this one's address.").c_str());
     const std::string where = hostAddress() + ":" + std::to_string(thisGame.netPort);
     status = " - waiting for a player: kablor --join " + where;
     netSay(("waiting for the other player: kablor --join " + where).c_str());
@@ -310,13 +331,15 @@ void hostPumps()
             break;
         case ENET_EVENT_TYPE_DISCONNECT:
             forgetNewcomer(event.peer);
-            if (event.peer == host.player) hostLoses(event.data == NET_BYE_QUIT);
+            if (event.peer == host.player) hostHearsGoodbye(event.data);
             event.peer->data = nullptr;
             break;
         case ENET_EVENT_TYPE_NONE:
             break;
         }
     }
+    // While no player is let in, games on the local network that look for one hear of this one.
+    if (!host.player) lanAnswers(thisGame.netPort, colorIndexOf(thisGame.leftColor));
     if (host.seated && rightBomb && !rightBomb->robot) {
         // The other player's held walk and turn are the right bomb's.
         rightBomb->motion = static_cast<std::int8_t>(host.motion);
@@ -417,8 +440,20 @@ std::string hostStatus()
     return status;
 }
 
+void hostEndsMatch()
+{
+    if (host.player) {
+        host.player->data = nullptr;
+        sayBye(host.player, NET_BYE_MATCH_OVER);
+    }
+    host.player = nullptr;
+    host.seated = false;
+    status.clear();
+}
+
 void forgetHost()
 {
+    closeLanAnswerer();
     host = Host{};
     newcomers.clear();
     status.clear();

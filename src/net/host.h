@@ -2,8 +2,9 @@
 // refused, as is a game of another network version), the seat (the seat empties when no packet
 // came for 3 seconds, and the computer takes the right bomb until a player sits again at the
 // start of a round), the joining player's held actions steering the right bomb, the host's own
-// keys kept off that bomb, the cues heard, and the round and the world sent every tick. What the
-// window's title says about it is the host's too.
+// keys kept off that bomb, the cues heard, and the round and the world sent every tick; while no
+// player is let in, it answers the games on the local network that look for one (lan.h). What
+// the window's title says about it is the host's too.
 #pragma once
 
 #include <string>
@@ -18,8 +19,9 @@ void setHostScreens(bool (*playOn)());
 
 // Opens the host's port, for the player, one coming back while the old link times out, and one
 // to refuse; returns why it cannot, or nothing. The right bomb is the other player's, the left
-// one this machine's player's (or the computer's with no players, -p 0).
-std::string hostOpens();
+// one this machine's player's (or the computer's with no players, -p 0). The match is played to
+// `goal` points (0: without end), which the player learns when let in.
+std::string hostOpens(int goal);
 // The host takes the presses that belong to the other machine and hears the cues it sends on.
 void hostPlays();
 // Reads what came: players arriving (the first starts the match), their inputs, players gone.
@@ -41,5 +43,7 @@ std::vector<std::string> hostWaitingAddresses();
 // What the window's title says after "Kablor" (waiting for a player, the player gone); empty
 // when there is nothing to say.
 std::string hostStatus();
+// The match was won and its winner shown: the player is let go with that word.
+void hostEndsMatch();
 // Forgets the seat, as before any port was opened.
 void forgetHost();

@@ -47,6 +47,7 @@ struct Joiner {
     enet_uint32 triedAt = 0;      // when the latest try began
     bool connected = false;       // the latest try reached a game
     bool welcomed = false;
+    int goal = 0;                 // the match's points to win, as the host said
     bool haveRound = false;
     NetRound pendingRound;        // received before the world existed
     bool worldReady = false;
@@ -200,6 +201,22 @@ void joinerReads(const ENetPacket* packet)
     }
 }
 
+// How the game ended, as the host's goodbye said (byeHeard is set). When the match is over, the
+// world is shown as the host last sent it, its final score, without waiting to show it behind:
+// no update comes after the goodbye (this game may also have stood still a moment and read the
+// host's last updates and its goodbye at once).
+JoinEnd endHeard()
+{
+    switch (byeHeard) {
+    case NET_BYE_QUIT: return JoinEnd::HostQuit;
+    case NET_BYE_SILENT: return JoinEnd::LetGo;
+    case NET_BYE_MATCH_OVER:
+        if (!joiner.updates.empty()) show(joiner.updates.back().state, nullptr, 0.0f);
+        return JoinEnd::MatchOver;
+    default: return JoinEnd::HostSilent;
+    }
+}
+
 // A new try to reach the host; false when ENet cannot begin one.
 bool joinerTries()
 {
@@ -235,6 +252,11 @@ std::string joinerBegins()
 std::string joinerAddress()
 {
     return joiner.where;
+}
+
+int joinerGoal()
+{
+    return joiner.goal;
 }
 
 Reach joinerAwaits(std::string& fault, bool block)
@@ -281,6 +303,7 @@ Reach joinerAwaits(std::string& fault, bool block)
             if (!fit) continue;
             if (m.kind == NetKind::Welcome) {
                 joiner.welcomed = true;
+                joiner.goal = m.welcome.goal;
             } else if (m.kind == NetKind::Refuse) {
                 if (m.refuse.reason == NetRefusal::GameFull)
                     fault = "the game at " + joiner.where + " is full.";
@@ -346,14 +369,11 @@ JoinEnd joinerPumps(int from, int now)
             if (event.peer != joiner.peer) break;
             joiner.peer = nullptr;
             if (!byeHeard) byeHeard = static_cast<std::uint8_t>(event.data);
-            return byeHeard == NET_BYE_QUIT ? JoinEnd::HostQuit
-                   : byeHeard == NET_BYE_SILENT ? JoinEnd::LetGo
-                                                : JoinEnd::HostSilent;
+            return byeHeard ? endHeard() : JoinEnd::HostSilent;
         default:
             break;
         }
-        if (byeHeard == NET_BYE_QUIT) return JoinEnd::HostQuit;
-        if (byeHeard == NET_BYE_SILENT) return JoinEnd::LetGo;
+        if (byeHeard) return endHeard();
     }
     if (enet_time_get() - joiner.heardAt >= NET_SILENCE_MILLIS) return JoinEnd::HostSilent;
 
@@ -396,6 +416,12 @@ JoinEnd joinerPumps(int from, int now)
 void joinerQuits()
 {
     if (joiner.peer) sayBye(joiner.peer, NET_BYE_QUIT);
+    joiner.peer = nullptr;
+}
+
+void joinerEndsMatch()
+{
+    if (joiner.peer) sayBye(joiner.peer, NET_BYE_MATCH_OVER);
     joiner.peer = nullptr;
 }
 

@@ -15,6 +15,8 @@
 std::string joinerBegins();
 // HOST:PORT as the settings give it.
 std::string joinerAddress();
+// The points that win the match, as the host said when it let this game in (0: without end).
+int joinerGoal();
 
 // How far the joining side has come in reaching the host.
 enum class Reach { Waiting, Ready, Failed };
@@ -38,14 +40,16 @@ bool joinerTakesPress(int player, Action action);
 // How a pass of the joining side ended: still playing, or why the game ended: the host quit;
 // nothing came from the host for NET_SILENCE_MILLIS while this game ran (or ENet gave the link
 // up); or the host let this game go because it had heard nothing from it (this game was stopped,
-// or the link lost everything it sent).
-enum class JoinEnd { Playing, HostQuit, HostSilent, LetGo };
+// or the link lost everything it sent); or the match was won and the host has shown its winner.
+enum class JoinEnd { Playing, HostQuit, HostSilent, LetGo, MatchOver };
 // One pass, the game's clock having moved from `from` to `now`: reads what came, sends the held
 // actions (every pass), walks the own bomb at once (forecast.h) and shows the rest of the world
 // as the host had it a moment ago.
 JoinEnd joinerPumps(int from, int now);
 // This game quits: the host is told so.
 void joinerQuits();
+// This game has shown the match's winner and goes: the host, if still there, is told so.
+void joinerEndsMatch();
 // The round's items leave the world and are freed (the game ends: an item the host no longer
 // has anywhere, a detonator set off, is held only here).
 void joinerForgetsItems();

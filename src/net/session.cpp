@@ -15,6 +15,10 @@ namespace {
 // The joining game was chosen on the title screen (not the command line's --join): when it ends
 // it goes back to the title screen instead of quitting.
 bool joinedFromTitle = false;
+// The host's goal for the match it opens.
+int hostGoal = 0;
+// The joining side heard that the match is over.
+bool matchOver = false;
 
 void sayScore()
 {
@@ -63,6 +67,8 @@ Ending endingOf(JoinEnd end)
     case JoinEnd::LetGo:
         return {NET_LOST_STATUS, "the host at " + where +
                                      " heard nothing from this game for 3 seconds and let it go."};
+    case JoinEnd::MatchOver:
+        return {0, "the match is over."};
     case JoinEnd::HostSilent:
     case JoinEnd::Playing:
         break;
@@ -75,7 +81,8 @@ Ending endingOf(JoinEnd end)
 std::string openNetwork()
 {
     std::string fault = openNetworkLibrary(closeNetwork);
-    if (fault.empty()) fault = thisGame.netRole == NetRole::Host ? hostOpens() : joinerBegins();
+    if (fault.empty()) fault = thisGame.netRole == NetRole::Host ? hostOpens(hostGoal) : joinerBegins();
+    matchOver = false;
     return fault;
 }
 
@@ -114,8 +121,9 @@ void startNetworkPlay()
     }
 }
 
-std::string beginNetworkGame()
+std::string beginNetworkGame(int goal)
 {
+    hostGoal = goal;
     const std::string fault = openNetwork();
     if (fault.empty() && thisGame.netRole == NetRole::Host) hostPlays();
     joinedFromTitle = thisGame.netRole == NetRole::Join;
@@ -139,6 +147,45 @@ std::string networkAddress()
     return joinerAddress();
 }
 
+int networkGoal()
+{
+    switch (thisGame.netRole) {
+    case NetRole::Host: return hostGoal;
+    case NetRole::Join: return joinerGoal();
+    case NetRole::None: break;
+    }
+    return 0;
+}
+
+bool networkMatchOver()
+{
+    return matchOver;
+}
+
+void endNetworkMatch()
+{
+    if (thisGame.netRole == NetRole::Host) {
+        hostEndsMatch();
+        netSay("the match is over.");
+        sayScore();
+        sayStats();
+        dropLink();
+        forgetHost();
+        hostGoal = 0;
+        return;
+    }
+    if (thisGame.netRole != NetRole::Join) return;
+    joinerEndsMatch();
+    if (!joinedFromTitle) quitWith(0, "the match is over.");
+    netSay("the match is over.");
+    sayScore();
+    joinerForgetsItems();
+    dropLink();
+    forgetJoiner();
+    joinedFromTitle = false;
+    matchOver = false;
+}
+
 void abandonNetworkGame(const std::string& fault)
 {
     netSay(fault.c_str());
@@ -156,8 +203,14 @@ bool runNetwork(int from, int now, std::string& ended)
         return !hostStarted();
     case NetRole::Join: {
         if (!joinerShowsHostWorld()) return false;
+        // The match is over: its winner stands on the screen until endNetworkMatch.
+        if (matchOver) return true;
         const JoinEnd end = joinerPumps(from, now);
         if (end == JoinEnd::Playing) return true;
+        if (end == JoinEnd::MatchOver) {
+            matchOver = true;
+            return true;
+        }
         const Ending ending = endingOf(end);
         if (!joinedFromTitle) quitWith(ending.status, ending.words.c_str());
         // Back to the title screen, which says why.

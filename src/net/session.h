@@ -33,8 +33,9 @@ void startNetworkPlay();
 // A game over the network chosen on the title screen, the settings holding the choices (netRole;
 // the address as joinHost and netPort): opens it without waiting. A host is open and plays at
 // once; a joining game has begun to reach its host (joinNetworkGame says when it is let in).
-// Returns why it cannot start, or nothing.
-std::string beginNetworkGame();
+// Returns why it cannot start, or nothing. A host plays the match to `goal` points (0: without
+// end), and the joining game learns it when let in.
+std::string beginNetworkGame(int goal = 0);
 // A joining game has begun to reach its host and is not let in yet.
 bool joiningHost();
 // After beginNetworkGame: reads the host's answers. True once the host has let this game in and
@@ -43,6 +44,17 @@ bool joiningHost();
 bool joinNetworkGame(std::string& fault);
 // HOST:PORT that the joining side reaches.
 std::string networkAddress();
+// The points that win the match over the network (0: it plays on without end): the host's own
+// choice, which the joining side learns when it is let in.
+int networkGoal();
+// The joining side: the host has said that the match is over, its winner shown (the link is
+// closed; the game shows the winner for its time and then ends, see endNetworkMatch).
+bool networkMatchOver();
+// The match over the network was won and this machine has shown its winner: the other machine
+// is told so and the link closes, the score said. A game joined with the command line's --join
+// then ends with status 0; a host, or a game joined from the title screen, goes on (the caller
+// brings the title screen back).
+void endNetworkMatch();
 // A game over the network that could not start: says `fault` and closes what was opened, so
 // that a new one can begin. The settings' role is the caller's to put back.
 void abandonNetworkGame(const std::string& fault);
@@ -57,7 +69,9 @@ constexpr int NET_LOST_STATUS = 3;
 // its first player. When the joining game ends (the host quit: status 0; it stopped answering,
 // or let this game go: NET_LOST_STATUS), one line says why and the score, and a game joined
 // with the command line's --join ends with that status; one joined from the title screen closes
-// its link instead and `ended` says why, for the title screen, which comes back.
+// its link instead and `ended` says why, for the title screen, which comes back. When the host
+// says that the match is over, the joining side stops reading (networkMatchOver) and the game
+// ends once its winner has been shown (endNetworkMatch).
 bool runNetwork(int from, int now, std::string& ended);
 
 // After the tick, before anything is drawn: the host counts the camera resets the tick made (a

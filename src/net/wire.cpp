@@ -148,6 +148,7 @@ std::vector<std::uint8_t> encodeWelcome(const NetWelcome& m)
 {
     Writer w(NetKind::Welcome);
     w.u16(m.version);
+    w.u8(m.goal);
     return w.bytes;
 }
 
@@ -286,7 +287,10 @@ bool NetReceiver::read(const std::uint8_t* data, std::size_t size, NetMessage& o
         break;
     }
     case NetKind::Welcome:
-        if (!r.u16(out.welcome.version)) return drop(NetDrop::Truncated);
+        r.u16(out.welcome.version);
+        r.u8(out.welcome.goal);
+        if (!r.ok()) return drop(NetDrop::Truncated);
+        valuesFine = out.welcome.goal <= NET_MAX_GOAL;
         break;
     case NetKind::Refuse: {
         std::uint8_t reason = 0;
@@ -402,7 +406,8 @@ bool NetReceiver::read(const std::uint8_t* data, std::size_t size, NetMessage& o
         break;
     case NetKind::Bye:
         if (!r.u8(out.bye.why)) return drop(NetDrop::Truncated);
-        valuesFine = out.bye.why == NET_BYE_QUIT || out.bye.why == NET_BYE_SILENT;
+        valuesFine = out.bye.why == NET_BYE_QUIT || out.bye.why == NET_BYE_SILENT ||
+                     out.bye.why == NET_BYE_MATCH_OVER;
         break;
     default:
         return drop(NetDrop::UnknownKind);

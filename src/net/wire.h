@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-constexpr std::uint16_t NET_PROTOCOL_VERSION = 2;
+constexpr std::uint16_t NET_PROTOCOL_VERSION = 3;
 
 // Larger messages are dropped unread. The largest the game sends is a round of a 16 x 16 maze
 // with every item a round may lay out, under 3 KB.
@@ -39,7 +39,7 @@ constexpr std::uint16_t NET_NO_ITEM = 0xFFFF;
 
 enum class NetKind : std::uint8_t {
     Hello = 1,    // joining side: "KBLR" and its protocol version
-    Welcome = 2,  // host: accepted, and the host's protocol version
+    Welcome = 2,  // host: accepted, the host's protocol version and the match's goal
     Refuse = 3,   // host: refused, why, and the host's protocol version
     Input = 4,    // joining side: the right player's held actions
     Round = 5,    // host: the maze and the items of a round, the colours
@@ -51,8 +51,11 @@ enum class NetKind : std::uint8_t {
 enum class NetRefusal : std::uint8_t { GameFull = 1, VersionMismatch = 2 };
 
 // Why one side lets the other go (a bye message, and the word of ENet's goodbye): the game quit,
-// or the other side's game said nothing for the silence's limit (NET_SILENCE_MILLIS).
-enum : std::uint8_t { NET_BYE_QUIT = 1, NET_BYE_SILENT = 2 };
+// the other side's game said nothing for the silence's limit (NET_SILENCE_MILLIS), or the match
+// was won and its winner has been shown.
+enum : std::uint8_t { NET_BYE_QUIT = 1, NET_BYE_SILENT = 2, NET_BYE_MATCH_OVER = 3 };
+// The most points a match can be played to (0 plays on without end).
+constexpr std::uint8_t NET_MAX_GOAL = 99;
 // Nothing from the other side's game for this long and it has stopped answering. Each side sends
 // at least every pass of its main loop (the joining side its input, the host the world), so on a
 // link that loses a fifth of its datagrams three seconds of silence never happen by chance.
@@ -73,6 +76,7 @@ struct NetHello {
 
 struct NetWelcome {
     std::uint16_t version = NET_PROTOCOL_VERSION;
+    std::uint8_t goal = 0;  // the points that win the match, or 0 for endless
 };
 
 struct NetRefuse {

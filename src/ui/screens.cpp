@@ -26,6 +26,8 @@ std::string winnerLine;
 std::string message;
 bool (*networkStarter)() = nullptr;
 std::vector<std::string> waitingAddresses;
+std::vector<FoundGame> found;
+int foundShown = -1;
 bool waitingTitle = false;
 
 // The choices kept from the last run, and whether the title screen has been shown, so that its
@@ -106,6 +108,11 @@ void change(int player, int by)
         break;
     case ROW_ADDRESS:
         break;
+    case ROW_FOUND:
+        if (found.empty()) break;
+        foundShown = wrap(foundShown + by, static_cast<int>(found.size()));
+        choices.address = found[foundShown].address;
+        break;
     case ROW_COLOR: {
         // The two players never share a colour: the other player's is stepped over.
         const int other = choices.color[1 - player];
@@ -159,7 +166,7 @@ void startNetworkGame()
         setNetRole(NetRole::Host);
     }
     message.clear();
-    if (networkStarter()) playNetworkGame();
+    if (networkStarter()) playNetworkGame(choices.goal);
 }
 
 // The game chosen on the title screen starts.
@@ -207,7 +214,11 @@ bool takeTitlePress(int player, Action action)
     case Action::TurnLeft: change(player, -1); return true;
     case Action::TurnRight: change(player, +1); return true;
     case Action::Use:
-    case Action::Pause: startChosenGame(); return true;
+    case Action::Pause:
+        // On the found row, the game shown is the one joined.
+        if (cursor[player] == ROW_FOUND && foundShown >= 0) choices.address = found[foundShown].address;
+        startChosenGame();
+        return true;
     default: return false;  // the detail level changes everywhere
     }
 }
@@ -247,10 +258,11 @@ bool titleRowShown(int row)
 {
     switch (row) {
     case ROW_MODE: return true;
-    case ROW_ADDRESS: return choices.mode == Mode::JoinGame;
+    case ROW_ADDRESS:
+    case ROW_FOUND: return choices.mode == Mode::JoinGame;
     case ROW_COLOR:
-    case ROW_DIFFICULTY: return choices.mode != Mode::JoinGame;
-    case ROW_GOAL: return !overNetwork();
+    case ROW_DIFFICULTY:
+    case ROW_GOAL: return choices.mode != Mode::JoinGame;
     default: return false;
     }
 }
@@ -282,9 +294,28 @@ void setNetworkStarter(bool (*starter)())
     networkStarter = starter;
 }
 
-void playNetworkGame()
+void setFoundGames(const std::vector<FoundGame>& games)
 {
-    goal = 0;
+    const std::string shown = foundShown >= 0 ? found[foundShown].address : std::string();
+    found = games;
+    foundShown = found.empty() ? -1 : 0;
+    for (std::size_t i = 0; i < found.size(); ++i)
+        if (found[i].address == shown) foundShown = static_cast<int>(i);
+}
+
+const std::vector<FoundGame>& foundGames()
+{
+    return found;
+}
+
+int foundGameShown()
+{
+    return foundShown;
+}
+
+void playNetworkGame(int matchGoal)
+{
+    goal = std::max(matchGoal, 0);
     message.clear();
     forgetHeldInputs();
     lightPads();
@@ -346,24 +377,38 @@ void runScreens(int from, int now)
     switch (current) {
     case Screen::Play: {
         playInterval(from, now);
-        if (goal <= 0 || (world().lScore < goal && world().rScore < goal)) return;
-        const bool leftWins = world().lScore >= world().rScore;
-        const int winner = leftWins ? world().lScore : world().rScore;
-        const int loser = leftWins ? world().rScore : world().lScore;
-        winnerLine = colorName(colorIndexOf(leftWins ? thisGame.leftColor : thisGame.rightColor)) +
-                     " wins " + std::to_string(winner) + ":" + std::to_string(loser);
-        winnerShownAt = now;
-        stopBombs();
-        current = Screen::Winner;
+        if (matchWon()) showWinner(now);
         return;
     }
     case Screen::Winner:
-        if (now - winnerShownAt >= WINNER_MILLIS) showTitle();
+        if (winnerShownEnough(now)) showTitle();
         return;
     case Screen::Title:
     case Screen::Paused:
         return;
     }
+}
+
+bool matchWon()
+{
+    return goal > 0 && (world().lScore >= goal || world().rScore >= goal);
+}
+
+void showWinner(int now)
+{
+    const bool leftWins = world().lScore >= world().rScore;
+    const int winner = leftWins ? world().lScore : world().rScore;
+    const int loser = leftWins ? world().rScore : world().lScore;
+    winnerLine = colorName(colorIndexOf(leftWins ? thisGame.leftColor : thisGame.rightColor)) +
+                 " wins " + std::to_string(winner) + ":" + std::to_string(loser);
+    winnerShownAt = now;
+    stopBombs();
+    current = Screen::Winner;
+}
+
+bool winnerShownEnough(int now)
+{
+    return current == Screen::Winner && now - winnerShownAt >= WINNER_MILLIS;
 }
 
 std::string colorName(int index)
@@ -380,6 +425,10 @@ std::string titleRowText(int row, int player)
     switch (row) {
     case ROW_MODE: return std::string("Play: ") + modeNames[static_cast<int>(choices.mode)];
     case ROW_ADDRESS: return "Address: " + choices.address;
+    case ROW_FOUND:
+        return foundShown < 0 ? std::string("Found: no game yet")
+                              : "Found: " + found[foundShown].address + " " +
+                                    colorName(found[foundShown].color);
     case ROW_COLOR:
         return (computerSide(player) ? "Computer's colour: " : "Your colour: ") +
                colorName(choices.color[player]);

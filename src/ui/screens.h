@@ -3,9 +3,10 @@
 // through them, the match's goal (first to N points, or endless), the pause (the game's clock
 // stands still and the tick does not run) with the second Escape it asks for before quitting,
 // and the end of a won match. Each match starts through the world, and play runs through the
-// tick. Two more ways to play leave the rest to the network side: hosting a game, and joining
-// one at an address typed in on the title screen. The drawing of the screens is in
-// screens_draw.cpp.
+// tick. Two more ways to play leave the rest to the network side: hosting a game (played to the
+// goal chosen), and joining one at an address typed in on the title screen or chosen among the
+// games found on the local network (which the app hands in); a match over the network shows its
+// winner on both machines. The drawing of the screens is in screens_draw.cpp.
 #pragma once
 
 #include <string>
@@ -22,7 +23,7 @@ enum class Screen { Title, Play, Paused, Winner };
 enum class Mode { TwoPlayers, AgainstComputer, ComputerAgainstComputer, HostGame, JoinGame };
 
 // The title screen's rows, top to bottom; titleRowShown says which the chosen way to play offers.
-enum TitleRow : int { ROW_MODE, ROW_ADDRESS, ROW_COLOR, ROW_DIFFICULTY, ROW_GOAL, ROW_COUNT };
+enum TitleRow : int { ROW_MODE, ROW_ADDRESS, ROW_FOUND, ROW_COLOR, ROW_DIFFICULTY, ROW_GOAL, ROW_COUNT };
 
 // The longest address typed in: a host name and a port.
 constexpr std::size_t ADDRESS_SIZE = JOIN_HOST_SIZE + 6;
@@ -50,8 +51,8 @@ Screen screen();
 const TitleChoices& titleChoices();
 // The row that a player's cursor stands on.
 int titleRow(int player);
-// Whether the way to play chosen offers a row: the address only for joining, which takes the
-// host's settings and so offers nothing else; a hosted game plays on without end (no goal).
+// Whether the way to play chosen offers a row: the address and the games found on the local
+// network only for joining, which takes the host's settings and so offers nothing else.
 bool titleRowShown(int row);
 // The goal of the match being played; 0 for endless.
 int matchGoal();
@@ -68,13 +69,28 @@ bool takePress(int player, Action action);
 // of the table of player actions.
 bool typeOnTitle(unsigned char character);
 
+// A game found on the local network: HOST:PORT and its player's colour (an index into
+// namedColors).
+struct FoundGame {
+    std::string address;
+    int color = 0;
+};
+// The games found on the local network now, as the app finds them while "Join a game" is chosen.
+// The found row's turn keys step through them, each putting its address in the address row; use
+// on the found row joins the one shown. The one shown stays shown while it is still found.
+void setFoundGames(const std::vector<FoundGame>& games);
+const std::vector<FoundGame>& foundGames();
+// The one the found row shows (an index into foundGames), or -1 when none is found.
+int foundGameShown();
+
 // The network side's start of a game over the network, chosen on the title screen: called with
 // the settings holding the choices (netRole; the address as joinHost and netPort). It returns
 // whether play begins now (a host waits for its player in play); otherwise the title screen
 // stays until the network side calls playNetworkGame, or says why on the title screen.
 void setNetworkStarter(bool (*starter)());
-// Leaves the title screen for a game over the network, which plays on without end.
-void playNetworkGame();
+// Leaves the title screen for a game over the network, played to `goal` points (the host's
+// choice; 0 plays on without end).
+void playNetworkGame(int goal);
 // A game over the network has ended, or a hosted game that nobody joined was left: the title
 // screen comes back, its choices as they were.
 void returnToTitle();
@@ -92,6 +108,14 @@ bool askingToQuit();
 // played through that interval, and a match whose goal a player has reached shows its winner;
 // after WINNER_MILLIS the title screen comes back. Paused or on the title, the game stands still.
 void runScreens(int from, int now);
+
+// The match being played has a goal and a player has reached it.
+bool matchWon();
+// The match's winner is shown from `now` on (the higher score wins), the bombs stopped. A game
+// joined over the network shows it so when its host's match is won, since it plays no tick.
+void showWinner(int now);
+// The winner has been shown for WINNER_MILLIS at `now`.
+bool winnerShownEnough(int now);
 
 // What the screens say: a title row as a player sees it ("Play: Two players"), a colour's name
 // ("Cardinal"), and the winner of the match ("Cardinal wins 3:1").

@@ -102,6 +102,8 @@ void centred(TextStyle style, const GLint* viewport, float y, const std::string&
 // The longest choice a title row can show, so that the words keep their size as the choices
 // change.
 const std::string LONGEST_ROW = "> Play: Computer against computer";
+// The most games found that the title screen lists under its rows.
+constexpr std::size_t MAX_LISTED = 4;
 
 void drawTitleText(int player)
 {
@@ -120,7 +122,14 @@ void drawTitleText(int player)
     rows.push_back(LONGEST_ROW);
     const float rowScale = fitting(s, TextStyle::Line, rows, w - 2.0f * left - 28.0f * s);
     const float titleHalf = textWidth(TextStyle::Heading, "KABLOR", s) * 0.5f + 12.0f * s;
-    const float rowsBottom = top - 85.0f * s - 28.0f * s * static_cast<float>(shown - 1) - 12.0f * s;
+    // The games found on the local network, listed under the rows while joining is chosen.
+    std::vector<std::string> listed;
+    if (titleRowShown(ROW_FOUND))
+        for (const FoundGame& game : foundGames())
+            listed.push_back(game.address + "  " + colorName(game.color));
+    if (listed.size() > MAX_LISTED) listed.resize(MAX_LISTED);
+    const float listHeight = listed.empty() ? 0.0f : 18.0f * s * static_cast<float>(listed.size()) + 4.0f * s;
+    const float rowsBottom = top - 85.0f * s - 28.0f * s * static_cast<float>(shown - 1) - 12.0f * s - listHeight;
     const bool keysShown = !(computerSide(player) && player == RIGHT_PLAYER);
     box(std::floor(w * 0.5f - titleHalf), top - 50.0f * s, std::floor(w * 0.5f + titleHalf), top - 14.0f * s, backdrop);
     box(left - 12.0f * s, rowsBottom, w - left + 12.0f * s, top - 62.0f * s, backdrop);
@@ -134,15 +143,27 @@ void drawTitleText(int player)
         const std::string line = (chosen ? "> " : "   ") + titleRowText(row, player) +
                                  (chosen && row == ROW_ADDRESS ? "_" : "");
         drawText(TextStyle::Line, line, left, y, rowScale, chosen ? chosenText : plainText);
-        if (row == ROW_COLOR) {
+        const int swatchColor = row == ROW_COLOR                            ? titleChoices().color[player]
+                                : row == ROW_FOUND && foundGameShown() >= 0 ? foundGames()[foundGameShown()].color
+                                                                            : -1;
+        if (swatchColor >= 0) {
             const float x = left + textWidth(TextStyle::Line, line, rowScale) + 10.0f * s;
             const float r = rowScale;
-            Color swatch = *namedColors[titleChoices().color[player]].color;
+            Color swatch = *namedColors[swatchColor].color;
             swatch[3] = 1.0f;
             box(x - 1.0f * r, y - 3.0f * r, x + 17.0f * r, y + 15.0f * r, plainText);
             box(x, y - 2.0f * r, x + 16.0f * r, y + 14.0f * r, swatch);
         }
         y -= 28.0f * s;
+    }
+    if (!listed.empty()) {
+        const float ls = fitting(s, TextStyle::Small, listed, w - 2.0f * left - 28.0f * s);
+        y += 6.0f * s;
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            const bool shownOne = static_cast<int>(i) == foundGameShown();
+            drawText(TextStyle::Small, listed[i], left + 20.0f * s, y, ls, shownOne ? chosenText : plainText);
+            y -= 18.0f * s;
+        }
     }
     const float room = w - 16.0f * s;
     if (!titleMessage().empty()) {

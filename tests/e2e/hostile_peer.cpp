@@ -14,6 +14,11 @@
 //                                                     flood among good ones; fails when the game's
 //                                                     inputs pause longer than LIMIT_MS or stop; then
 //                                                     goes silent (the game should say so)
+//   kablor_hostile_peer winner PORT GOAL             a host whose match is won: lets a joining game in
+//                                                     with its goal, sends a round and updates, the
+//                                                     right player one point short, then at the goal;
+//                                                     goes on sending as a host showing its winner
+//                                                     does, then says that the match is over
 //
 // FROM is the local address to send from (127.0.0.2 and so on: a stranger on another machine).
 // Each mode prints one line of what it saw on standard output; status 0 when the game held.
@@ -478,6 +483,78 @@ int hostileHost(int port, int limit)
     }
 }
 
+int wonMatch(int port, int goal)
+{
+    ENetAddress a = to("127.0.0.1", port);
+    ENetHost* h = enet_host_create(&a, 2, 2, 0, 0);
+    if (!h || goal < 1 || goal > NET_MAX_GOAL) {
+        std::printf("winner: cannot open port %d\n", port);
+        return 2;
+    }
+    ENetPeer* game = nullptr;
+    NetReceiver r;
+    std::uint32_t sequence = 0, acted = 0;
+    enet_uint32 firstInput = 0;
+    const enet_uint32 start = now();
+    bool welcomed = false, reached = false, heardOver = false;
+    for (;;) {
+        const enet_uint32 t = now();
+        if (!firstInput && t - start > 30000) {
+            std::printf("winner: no game joined and played within 30 s\n");
+            return 1;
+        }
+        ENetEvent e;
+        while (enet_host_service(h, &e, 0) > 0) {
+            if (e.type == ENET_EVENT_TYPE_RECEIVE) {
+                NetMessage m;
+                if (e.peer == game && r.read(e.packet->data, e.packet->dataLength, m)) {
+                    if (m.kind == NetKind::Hello && !welcomed) {
+                        send(game, encodeWelcome({NET_PROTOCOL_VERSION, static_cast<std::uint8_t>(goal)}), 0, true);
+                        send(game, encodeRound(goodRound()), 0, true);
+                        welcomed = true;
+                    } else if (m.kind == NetKind::Input) {
+                        acted = m.input.sequence;
+                        if (!firstInput) firstInput = now();
+                    } else if (m.kind == NetKind::Bye) {
+                        heardOver = m.bye.why == NET_BYE_MATCH_OVER;
+                    }
+                }
+                enet_packet_destroy(e.packet);
+            } else if (e.type == ENET_EVENT_TYPE_CONNECT && !game) {
+                game = e.peer;
+            } else if (e.type == ENET_EVENT_TYPE_DISCONNECT && e.peer == game) {
+                std::printf("winner: the joining game left%s\n",
+                            heardOver || e.data == NET_BYE_MATCH_OVER ? ", saying the match is over" : "");
+                return reached ? 0 : 1;
+            }
+        }
+        if (welcomed && game) {
+            // Three seconds of play one point short, then the goal: the host shows its winner
+            // (no longer in play) for the winner's time, then lets the player go.
+            const bool won = firstInput && t - firstInput >= 3000;
+            NetState state = goodState(++sequence, acted);
+            state.explosions.clear();
+            state.rightScore = static_cast<std::uint16_t>(won ? goal : goal - 1);
+            if (won) state.flags = 0;
+            send(game, encodeState(state), 1, false);
+            if (won && !reached) {
+                reached = true;
+                std::printf("winner: the right player reached %d\n", goal);
+            }
+            if (won && t - firstInput >= 3000 + 4000) {
+                const Bytes bye = encodeBye({NET_BYE_MATCH_OVER});
+                for (int i = 0; i < 4; ++i) send(game, bye, 1, false);
+                enet_host_flush(h);
+                enet_peer_disconnect_now(game, NET_BYE_MATCH_OVER);
+                std::printf("winner: said that the match is over\n");
+                return 0;
+            }
+        }
+        enet_host_flush(h);
+        usleep(15000);
+    }
+}
+
 int number(const char* word)
 {
     return std::atoi(word);
@@ -498,6 +575,7 @@ int main(int argc, char** argv)
     if (mode == "flood" && argc == 5) return flood(port, number(argv[3]), argv[4]);
     if (mode == "player" && argc == 5) return player(port, number(argv[3]), number(argv[4]));
     if (mode == "host" && argc == 4) return hostileHost(port, number(argv[3]));
+    if (mode == "winner" && argc == 4) return wonMatch(port, number(argv[3]));
     std::fprintf(stderr, "usage: see the comment at the top of tests/e2e/hostile_peer.cpp\n");
     return 2;
 }

@@ -265,4 +265,25 @@ TEST_F(Words, TheTitlesHintsFollowTheLayout)
     EXPECT_EQ(hints(), us);
 }
 
+// Joining: the games found on the local network are listed under the title's rows, each a line
+// of its own, the one the found row shows in the chosen colour.
+TEST_F(Words, TheGamesFoundAreListedOnTheTitle)
+{
+    startScreens(true);
+    takePress(LEFT_PLAYER, Action::TurnLeft);  // back round to joining
+    ASSERT_TRUE(titleRowShown(ROW_FOUND));
+    const int panelBottom = 300 - 64;  // above the hints
+    const Picture none = viewPicture(leftView, 400, 300);
+    setFoundGames({{"10.0.0.2:29480", 3}, {"10.0.0.7:29500", 4}});
+    const Picture two = viewPicture(leftView, 400, 300);
+    setFoundGames({});
+    const auto plainBefore = bands(none, PLAIN[0], PLAIN[1], PLAIN[2], 60, panelBottom);
+    const auto plainAfter = bands(two, PLAIN[0], PLAIN[1], PLAIN[2], 60, panelBottom);
+    const auto chosenBefore = bands(none, YELLOW[0], YELLOW[1], YELLOW[2], 60, panelBottom);
+    const auto chosenAfter = bands(two, YELLOW[0], YELLOW[1], YELLOW[2], 60, panelBottom);
+    EXPECT_EQ(plainAfter.size(), plainBefore.size() + 1) << "the other game, listed";
+    EXPECT_EQ(chosenAfter.size(), chosenBefore.size() + 1) << "the game shown, listed in the chosen colour";
+    EXPECT_GT(plainAfter.back().top, plainBefore.back().bottom) << "listed under the rows";
+}
+
 }  // namespace

@@ -90,6 +90,11 @@ TEST(NetMessages, EveryKindComesBackAsSent)
     EXPECT_EQ(m.kind, NetKind::Hello);
     EXPECT_EQ(m.hello.version, NET_PROTOCOL_VERSION);
 
+    bytes = encodeWelcome({NET_PROTOCOL_VERSION, 5});
+    ASSERT_TRUE(receiver.read(bytes.data(), bytes.size(), m));
+    EXPECT_EQ(m.kind, NetKind::Welcome);
+    EXPECT_EQ(m.welcome.goal, 5);
+
     bytes = encodeRefuse({NetRefusal::VersionMismatch, 9});
     ASSERT_TRUE(receiver.read(bytes.data(), bytes.size(), m));
     EXPECT_EQ(m.refuse.reason, NetRefusal::VersionMismatch);
@@ -134,6 +139,9 @@ TEST(NetMessages, EveryKindComesBackAsSent)
     ASSERT_TRUE(receiver.read(bytes.data(), bytes.size(), m));
     EXPECT_EQ(m.kind, NetKind::Bye);
     EXPECT_EQ(m.bye.why, NET_BYE_SILENT);
+    bytes = encodeBye({NET_BYE_MATCH_OVER});
+    ASSERT_TRUE(receiver.read(bytes.data(), bytes.size(), m));
+    EXPECT_EQ(m.bye.why, NET_BYE_MATCH_OVER);
     EXPECT_EQ(receiver.droppedTotal(), 0);
 }
 
@@ -154,6 +162,10 @@ const std::vector<BadCase> badCases = {
      NetDrop::Truncated},
     {"welcome with a byte more", [] { Bytes b = encodeWelcome({}); b.push_back(0); return b; },
      NetDrop::TrailingBytes},
+    {"welcome without its goal", [] { Bytes b = encodeWelcome({}); b.pop_back(); return b; },
+     NetDrop::Truncated},
+    {"welcome to a match of more points than any", [] { return encodeWelcome({NET_PROTOCOL_VERSION, static_cast<std::uint8_t>(NET_MAX_GOAL + 1)}); },
+     NetDrop::BadValue},
     {"refusal for no known reason", [] { Bytes b = encodeRefuse({}); b[1] = 7; return b; },
      NetDrop::BadValue},
     {"input with unknown motion bits", [] { Bytes b = encodeInput({1, 0, 0}); b[5] = 16; return b; },

@@ -461,17 +461,20 @@ TEST_F(Screens, EachWayToPlayOffersItsRows)
     tap('d');
     tap('d');  // the left player: host a game
     EXPECT_EQ(titleRowText(ROW_MODE, LEFT_PLAYER), "Play: Host a game");
-    const std::vector<int> hosting = {ROW_MODE, ROW_COLOR, ROW_DIFFICULTY};
-    EXPECT_EQ(shownRows(), hosting) << "a hosted game plays on without end";
-    EXPECT_EQ(titleRow(RIGHT_PLAYER), ROW_MODE) << "the other cursor leaves a row no longer offered";
+    const std::vector<int> hosting = {ROW_MODE, ROW_COLOR, ROW_DIFFICULTY, ROW_GOAL};
+    EXPECT_EQ(shownRows(), hosting) << "a hosted game is played to a goal as well";
+    EXPECT_EQ(titleRow(RIGHT_PLAYER), ROW_GOAL);
 
     tap('d');
     EXPECT_EQ(titleRowText(ROW_MODE, LEFT_PLAYER), "Play: Join a game");
-    const std::vector<int> joining = {ROW_MODE, ROW_ADDRESS};
+    const std::vector<int> joining = {ROW_MODE, ROW_ADDRESS, ROW_FOUND};
     EXPECT_EQ(shownRows(), joining) << "a joined game takes the host's settings";
+    EXPECT_EQ(titleRow(RIGHT_PLAYER), ROW_MODE) << "the other cursor leaves a row no longer offered";
     key('s');
     key('\t');
-    EXPECT_EQ(titleRow(LEFT_PLAYER), ROW_MODE) << "Tab moves on from the address, round to the top";
+    EXPECT_EQ(titleRow(LEFT_PLAYER), ROW_FOUND) << "Tab moves on from the address to the games found";
+    key('s');
+    EXPECT_EQ(titleRow(LEFT_PLAYER), ROW_MODE) << "round to the top";
     key('s');
     key('s');
     EXPECT_EQ(titleRow(LEFT_PLAYER), ROW_ADDRESS) << "s is typed into the address, not a move";
@@ -524,9 +527,9 @@ TEST_F(Screens, AnAddressTypedInJoinsTheGameThere)
     key('\\');
     EXPECT_EQ(Starter::calls, 1) << "no second start while one is under way";
 
-    playNetworkGame();
+    playNetworkGame(5);
     EXPECT_EQ(screen(), Screen::Play);
-    EXPECT_EQ(matchGoal(), 0);
+    EXPECT_EQ(matchGoal(), 5) << "the host's goal";
     EXPECT_TRUE(titleMessage().empty());
 }
 
@@ -567,8 +570,76 @@ TEST_F(Screens, HostingStartsAtOnceOrSaysWhyNot)
             continue;
         }
         EXPECT_EQ(screen(), Screen::Play) << "a host waits for its player in play";
-        EXPECT_EQ(matchGoal(), 0) << "a hosted game plays on without end";
+        EXPECT_EQ(matchGoal(), 3) << "a hosted game is played to the goal chosen";
     }
+}
+
+TEST_F(Screens, GamesFoundOnTheLocalNetworkAreChosenWithTheMenuKeys)
+{
+    Starter::reset(false);
+    startScreens(true);
+    tap('a');  // joining
+    tap('s');
+    tap('s');
+    ASSERT_EQ(titleRow(LEFT_PLAYER), ROW_FOUND);
+    EXPECT_EQ(foundGameShown(), -1);
+    EXPECT_EQ(titleRowText(ROW_FOUND, LEFT_PLAYER), "Found: no game yet");
+    tap('d');
+    tap('q');
+    EXPECT_EQ(Starter::calls, 0) << "nothing found, nothing typed: nothing to join";
+    EXPECT_EQ(titleMessage(), "Type the address of the game to join.");
+
+    setFoundGames({{"10.0.0.2:29480", 3}, {"10.0.0.7:29500", 4}});
+    EXPECT_EQ(titleRowText(ROW_FOUND, LEFT_PLAYER), "Found: 10.0.0.2:29480 Cardinal");
+    tap('d');
+    EXPECT_EQ(titleRowText(ROW_FOUND, LEFT_PLAYER), "Found: 10.0.0.7:29500 Lime");
+    EXPECT_EQ(titleChoices().address, "10.0.0.7:29500") << "the game chosen fills in the address";
+    // The list as found again, in another order and with a newcomer: the one shown stays shown;
+    // a game gone is stepped over.
+    setFoundGames({{"10.0.0.9:29480", 1}, {"10.0.0.7:29500", 4}});
+    EXPECT_EQ(foundGameShown(), 1);
+    tap('d');
+    EXPECT_EQ(titleRowText(ROW_FOUND, LEFT_PLAYER), "Found: 10.0.0.9:29480 Lemon");
+    tap('a');
+    tap('a');  // round the list backwards
+    EXPECT_EQ(titleRowText(ROW_FOUND, LEFT_PLAYER), "Found: 10.0.0.9:29480 Lemon");
+
+    // Use on the found row joins the game shown, even with another address typed in.
+    tap('w');
+    for (char c : std::string("xyz")) typeOnTitle(static_cast<unsigned char>(c));
+    tap('s');
+    tap('q');
+    ASSERT_EQ(Starter::calls, 1);
+    EXPECT_EQ(Starter::seen.netRole, NetRole::Join);
+    EXPECT_STREQ(Starter::seen.joinHost, "10.0.0.9");
+    EXPECT_EQ(Starter::seen.netPort, 29480);
+    setFoundGames({});
+    EXPECT_EQ(foundGameShown(), -1);
+}
+
+TEST_F(Screens, AJoinedMatchShowsItsHostsWinner)
+{
+    // A joining game plays no tick: the host's scores arrive, and the winner is shown from them.
+    startScreens(false);
+    thisGame.leftColor = CARDINAL;
+    thisGame.rightColor = LIME;
+    playNetworkGame(3);
+    world().lScore = 1;
+    world().rScore = 2;
+    EXPECT_FALSE(matchWon());
+    world().rScore = 3;
+    ASSERT_TRUE(matchWon());
+    showWinner(1000);
+    EXPECT_EQ(screen(), Screen::Winner);
+    EXPECT_EQ(winnerText(), "Lime wins 3:1");
+    EXPECT_FALSE(winnerShownEnough(1000 + WINNER_MILLIS - 1));
+    EXPECT_TRUE(winnerShownEnough(1000 + WINNER_MILLIS));
+
+    // Endless over the network too, when the host chose so.
+    startScreens(false);
+    playNetworkGame(0);
+    world().lScore = 99;
+    EXPECT_FALSE(matchWon());
 }
 
 }  // namespace

@@ -77,6 +77,10 @@ EOF
 chmod +x "$STUB/play"
 for name in paplay playaiff; do ln -s play "$STUB/$name"; done
 
+# A game that looks for games on the local network (its title's "Join a game") asks on this
+# machine alone: nothing a test runs is sent outside it.
+export KABLOR_LAN_ADDRESS=127.0.0.1
+
 cd "$WORK" || fail "cannot enter $WORK"
 
 # Is the process alive (and not a zombie)?
