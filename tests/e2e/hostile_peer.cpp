@@ -486,7 +486,8 @@ int hostileHost(int port, int limit)
 int wonMatch(int port, int goal)
 {
     ENetAddress a = to("127.0.0.1", port);
-    ENetHost* h = enet_host_create(&a, 2, 2, 0, 0);
+    const Host host(enet_host_create(&a, 2, 2, 0, 0), enet_host_destroy);
+    ENetHost* h = host.get();
     if (!h || goal < 1 || goal > NET_MAX_GOAL) {
         std::printf("winner: cannot open port %d\n", port);
         return 2;
