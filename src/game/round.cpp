@@ -266,6 +266,8 @@ void showWorld(const ShownWorld& shown)
     world().lScore = m.leftScore;
     world().rScore = m.rightScore;
     if (m.resetRightCamera) world().rCameraReset = 1;
+    world().roundDrawn = m.drawn ? 1 : 0;
+    world().blasts = m.blasts;
     for (int side = 0; side < 2; ++side) {
         Bomb& bomb = side == 0 ? *leftBomb : *rightBomb;
         const ShownBomb& s = m.bombs[side];

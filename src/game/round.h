@@ -139,6 +139,8 @@ struct ShownMoment {
     ShownBomb bombs[2];                // left, right
     std::vector<Object*> itemsInMaze;  // lying in the maze, in the order of the maze's list
     std::vector<ShownExplosion> explosions;
+    bool drawn = false;               // nothing can end the round: the views say so
+    std::vector<RoundBlast> blasts;   // what ended the round, for the views to say
 };
 struct ShownWorld {
     // The world this game made for itself gives way: the bombs go home, the maze's objects are

@@ -418,7 +418,7 @@ void hostSends()
         m.leftCameraResets = host.leftResets;
         m.rightCameraResets = host.rightResets;
         m.inputSequence = host.inputSequence;
-        m.flags = inPlay() ? NET_STATE_PLAYING : 0;
+        if (inPlay()) m.flags |= NET_STATE_PLAYING;
         netSend(host.player, encodeState(m), TICKS);
     }
     enet_host_flush(netLink());

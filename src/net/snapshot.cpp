@@ -114,6 +114,14 @@ NetState worldMessage(const std::vector<Object*>& items)
         const std::uint16_t i = itemIndex(o, items);
         if (i != NET_NO_ITEM) m.itemsInMaze[i] = true;
     }
+    if (world().roundDrawn) m.flags |= NET_STATE_DRAWN;
+    for (const RoundBlast& blast : world().blasts) {
+        if (m.blasts.size() >= NET_MAX_BLASTS) break;
+        const std::uint8_t cause = blast.cause == BlastCause::Detonator      ? NET_BLAST_DETONATOR
+                                   : blast.cause == BlastCause::FuseBurntOut ? NET_BLAST_FUSE
+                                                                             : NET_BLAST_CAUGHT;
+        m.blasts.push_back(static_cast<std::uint8_t>((blast.player == RIGHT_PLAYER ? 1 : 0) | cause << 1));
+    }
     return m;
 }
 
@@ -187,5 +195,13 @@ ShownMoment shownMoment(const NetState& a, const NetState* b, float f, const std
         if (a.itemsInMaze[i]) shown.itemsInMaze.push_back(items[i]);
     for (const NetExplosion& e : a.explosions)
         shown.explosions.push_back({e.x, e.y, e.z, e.radius, e.frame, e.shownFrame});
+    shown.drawn = (a.flags & NET_STATE_DRAWN) != 0;
+    for (std::uint8_t blast : a.blasts) {
+        const int cause = blast >> 1;
+        shown.blasts.push_back({blast & 1 ? RIGHT_PLAYER : LEFT_PLAYER,
+                                cause == NET_BLAST_DETONATOR ? BlastCause::Detonator
+                                : cause == NET_BLAST_FUSE    ? BlastCause::FuseBurntOut
+                                                             : BlastCause::CaughtInBlast});
+    }
     return shown;
 }

@@ -21,7 +21,8 @@ constexpr float JUMP = 10.0f;
 // numbers them for the updates.
 NetRound roundMessage(std::vector<Object*>& items);
 // The world of this tick: the walls, the scores, the bombs, which of `items` lie in the maze and
-// the explosions. The sequence, the time sent, the round and the camera resets are the host's.
+// the explosions, whether the round is a draw and what ended it. The sequence, the time sent, the
+// round and the camera resets are the host's.
 NetState worldMessage(const std::vector<Object*>& items);
 NetBomb bombMessage(const Bomb& bomb, const std::vector<Object*>& items);
 

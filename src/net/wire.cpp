@@ -214,6 +214,8 @@ std::vector<std::uint8_t> encodeState(const NetState& m)
         for (float v : {e.x, e.y, e.z, e.radius, e.frame, e.shownFrame}) w.f32(v);
     w.u32(m.inputSequence);
     w.u8(m.flags);
+    w.u8(static_cast<std::uint8_t>(m.blasts.size()));
+    for (std::uint8_t blast : m.blasts) w.u8(blast);
     return w.bytes;
 }
 
@@ -395,9 +397,17 @@ bool NetReceiver::read(const std::uint8_t* data, std::size_t size, NetMessage& o
         }
         r.u32(m.inputSequence);
         r.u8(m.flags);
+        std::uint8_t blasts = 0;
+        if (!r.u8(blasts)) return drop(NetDrop::Truncated);
+        if (blasts > NET_MAX_BLASTS) return drop(NetDrop::BadValue);
+        m.blasts.assign(blasts, 0);
+        for (std::uint8_t& blast : m.blasts) {
+            r.u8(blast);
+            valuesFine = valuesFine && (blast >> 1) < NET_BLAST_CAUSES;
+        }
         if (!r.ok()) return drop(NetDrop::Truncated);
         valuesFine = valuesFine && within(m.wallHeight, NET_MAX_WALL_HEIGHT) &&
-                     m.flags <= NET_STATE_PLAYING;
+                     m.flags <= (NET_STATE_PLAYING | NET_STATE_DRAWN);
         break;
     }
     case NetKind::Cue:

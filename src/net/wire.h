@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-constexpr std::uint16_t NET_PROTOCOL_VERSION = 3;
+constexpr std::uint16_t NET_PROTOCOL_VERSION = 4;
 
 // Larger messages are dropped unread. The largest the game sends is a round of a 16 x 16 maze
 // with every item a round may lay out, under 3 KB.
@@ -142,8 +142,14 @@ struct NetState {
     std::vector<NetExplosion> explosions;
     std::uint32_t inputSequence = 0;  // the joining player's latest input that the host acts on
     std::uint8_t flags = 0;           // NET_STATE_* below
+    // The blasts of the round that is ending, first to last (at most two): each a byte, the
+    // player (0 left, 1 right) in bit 0 and what blew the bomb up (NET_BLAST_*) in bits 1 and 2.
+    std::vector<std::uint8_t> blasts;
 };
-enum : std::uint8_t { NET_STATE_PLAYING = 1 };
+// Play goes on; nothing left can end the round, so it is a draw.
+enum : std::uint8_t { NET_STATE_PLAYING = 1, NET_STATE_DRAWN = 2 };
+enum : std::uint8_t { NET_BLAST_DETONATOR, NET_BLAST_FUSE, NET_BLAST_CAUGHT, NET_BLAST_CAUSES };
+constexpr std::size_t NET_MAX_BLASTS = 2;
 
 struct NetCue {
     std::uint8_t cue = 0;

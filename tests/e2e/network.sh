@@ -148,7 +148,7 @@ exits_with "$JOIN_PID" 1 10
 grep -q "is full" "$WORK/two.err" || fail "the second joining game did not say the game is full: $(cat "$WORK/two.err")"
 start_joiner other KABLOR_NET_VERSION=99
 exits_with "$JOIN_PID" 1 10
-grep -q "speaks network version 3, this one 99" "$WORK/other.err" ||
+grep -Eq "speaks network version [0-9]+, this one 99" "$WORK/other.err" ||
     fail "the joining game of another version did not say so: $(cat "$WORK/other.err")"
 wait_line "$WORK/game.err" "refused a player whose game speaks network version 99" 5
 

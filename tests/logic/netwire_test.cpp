@@ -53,6 +53,8 @@ NetState sampleState(std::uint32_t sequence = 7, std::uint16_t round = 3)
     state.explosions = {{10.0f, 0.0f, 20.0f, 2.25f, 4.5f, 4.05f}};
     state.inputSequence = 90000;
     state.flags = NET_STATE_PLAYING;
+    // The right bomb's detonator, then the left bomb caught in its explosion.
+    state.blasts = {1 | NET_BLAST_DETONATOR << 1, 0 | NET_BLAST_CAUGHT << 1};
     return state;
 }
 
@@ -130,6 +132,7 @@ TEST(NetMessages, EveryKindComesBackAsSent)
     EXPECT_EQ(m.state.explosions[0].shownFrame, 4.05f);
     EXPECT_EQ(m.state.inputSequence, 90000u);
     EXPECT_EQ(m.state.flags, NET_STATE_PLAYING);
+    EXPECT_EQ(m.state.blasts, state.blasts);
 
     bytes = encodeCue({2});
     ASSERT_TRUE(receiver.read(bytes.data(), bytes.size(), m));
@@ -194,7 +197,7 @@ const std::vector<BadCase> badCases = {
     {"state of another round", [] { return encodeState(sampleState(7, 4)); }, NetDrop::WrongRound},
     {"state cut inside a bomb", [] { Bytes b = encodeState(sampleState()); b.resize(STATE_BOMBS + 50); return b; },
      NetDrop::Truncated},
-    {"state cut inside an explosion", [] { Bytes b = encodeState(sampleState()); b.resize(b.size() - 6); return b; },
+    {"state cut inside an explosion", [] { NetState s = sampleState(); s.blasts.clear(); Bytes b = encodeState(s); b.resize(b.size() - 7); return b; },
      NetDrop::Truncated},
     {"state bomb at infinity", [] { Bytes b = encodeState(sampleState()); putFloat(b, STATE_BOMBS, INFINITY); return b; },
      NetDrop::BadValue},
@@ -254,8 +257,16 @@ const std::vector<BadCase> badCases = {
     {"state walls above their full height", [] {
          NetState s = sampleState(); s.wallHeight = 8.5f; return encodeState(s); },
      NetDrop::BadValue},
-    {"state with unknown flags", [] { NetState s = sampleState(); s.flags = 2; return encodeState(s); },
+    {"state with unknown flags", [] { NetState s = sampleState(); s.flags = 4; return encodeState(s); },
      NetDrop::BadValue},
+    {"state with more blasts than a round has", [] {
+         NetState s = sampleState(); s.blasts.push_back(0); return encodeState(s); },
+     NetDrop::BadValue},
+    {"state blast of no known cause", [] {
+         NetState s = sampleState(); s.blasts[1] = NET_BLAST_CAUSES << 1; return encodeState(s); },
+     NetDrop::BadValue},
+    {"state cut inside its blasts", [] { Bytes b = encodeState(sampleState()); b.pop_back(); return b; },
+     NetDrop::Truncated},
     {"state walls at no number", [] {
          NetState s = sampleState(); s.wallHeight = std::numeric_limits<float>::quiet_NaN(); return encodeState(s); },
      NetDrop::BadValue},

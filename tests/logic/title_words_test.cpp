@@ -15,6 +15,8 @@
 #include "game/round.h"
 #include "input/controls.h"
 #include "input/input.h"
+#include "net/snapshot.h"
+#include "net/wire.h"
 #include "ui/screens.h"
 #include "world_fixture.h"
 
@@ -142,6 +144,40 @@ TEST_F(RoundEnd, EachBlastSaysWhatBlewWhomUpInThatPlayersColour)
     clearMaze();
     startMatch();
     EXPECT_TRUE(roundEndLines().empty());
+}
+
+// A joining machine shows the world its host sends: what ended a round, and a round that nobody
+// can win, come with it, so both machines say the same.
+TEST_F(RoundEnd, AJoiningMachineSaysWhatItsHostSays)
+{
+    std::vector<Object*> items;
+    roundMessage(items);
+    auto sentAndShown = [&items] {
+        const NetState sent = worldMessage(items);
+        world().blasts.clear();
+        world().roundDrawn = 0;
+        ShownWorld shown;
+        shown.moment = shownMoment(sent, nullptr, 0.0f, items);
+        showWorld(shown);
+    };
+
+    world().roundDrawn = 1;
+    sentAndShown();
+    EXPECT_EQ(world().roundDrawn, 1) << "a draw is shown as a draw";
+    EXPECT_TRUE(roundEndLines().empty());
+    world().roundDrawn = 0;
+
+    Object* azure = detonatorOf(AZURE);
+    ASSERT_NE(azure, nullptr);
+    azure->collideAction(azure, leftBomb);
+    for (Object* o = world().maze->head; o; o = o->next)
+        if (o->type == EXPLOSION) o->collideAction(o, leftBomb);
+    const std::vector<std::string> host = texts();
+    ASSERT_EQ(host, (std::vector<std::string>{"Azure's detonator", "Caught in the blast"}));
+    sentAndShown();
+    EXPECT_EQ(texts(), host);
+    EXPECT_EQ(world().roundDrawn, 0);
+    EXPECT_EQ(roundEndLines()[1].color, opaque(CARDINAL));
 }
 
 TEST_F(RoundEnd, TheComputersSideOfTheTitleIsNamedSoAndHasNoKeys)
