@@ -175,7 +175,7 @@ int main(int argc, char** argv)
     int millis = 0;
     setGameClock([&millis] { return millis; });
     setCueSink([](const char*) {});
-    setSparkSource(nullptr);
+    setSparksShown(false);
     thisGame.players = settings.idleLeft ? 1 : 0;
     thisGame.leftDifficulty = settings.leftLevel;
     thisGame.rightDifficulty = settings.rightLevel;

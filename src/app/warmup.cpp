@@ -18,6 +18,7 @@
 #include "game/scissors.h"
 #include "draw/view.h"
 #include "game/round.h"
+#include "base/random.h"
 
 // Why: the GL driver (Mesa's llvmpipe here) compiles code for every new combination of state
 // the first time it is drawn with: the lights of each detail level, the explosion's blended
@@ -66,16 +67,9 @@ void drawItem(Item item, float x, float z)
     drawObject(item, LEFT_PLAYER);
 }
 
-// The warm-up's sparks take their fractions from a sequence of their own, so that the game's
-// shared random sequence is left as it is.
-void warmFractions(double* out, int count)
-{
-    static unsigned int state = 1;
-    for (int i = 0; i < count; ++i) {
-        state = state * 1103515245u + 12345u;
-        out[i] = static_cast<double>(state >> 8) / static_cast<double>(1u << 24);
-    }
-}
+// The warm-up's sparks take their draws from a sequence of their own, seeded apart from the
+// game's shared sequence, which is left as it is.
+constexpr unsigned int WARM_SEED = 1;
 
 // One frame of everything the view can show, drawn from the view's start point toward the
 // middle of the maze, and not shown.
@@ -115,7 +109,7 @@ void drawEverything(const View& view)
         explosion.z = tz;
         explosion.type = EXPLOSION;
         ExplosionPicture picture;
-        makeExplosionPicture(picture, WARM_RADIUS, WARM_FRAME, warmFractions);
+        makeExplosionPicture(picture, WARM_RADIUS, WARM_FRAME, seededGameRandom(WARM_SEED));
         drawExplosion(explosion, picture);
     }
     controlPanel(view.color->data(), *view.score);

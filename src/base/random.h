@@ -1,7 +1,8 @@
 // random: the game's shared random sequence (maze generation, item layout and explosion
-// particles), and a small side generator for choices kept out of it. The shared sequence yields
-// exactly the C library's rand() sequence for the same seed, without the library's lock, and
-// counts its draws so tests can check how many each step takes.
+// particles), copies of it drawn on apart (CopiedRandom), and a small side generator for choices
+// kept out of it. The shared sequence yields exactly the C library's rand() sequence for the same
+// seed, without the library's lock, and counts its draws so tests can check how many each step
+// takes.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,8 @@ void randomFractions(double* out, int count);
 long gameRandCalls();
 
 // The whole state of the sequence, so that work which must leave it untouched (the start-up
-// warm-up) can put it back afterwards.
+// warm-up) can put it back afterwards, and so that a view can note where its explosion's draws
+// begin and work them out again later from a copy (CopiedRandom).
 struct GameRandomState {
     std::int32_t state[31];
     int front;
@@ -28,6 +30,45 @@ struct GameRandomState {
 };
 GameRandomState saveGameRandom();
 void restoreGameRandom(const GameRandomState& saved);
+// The C library's additive feedback generator: the next draw from `s`, which moves on by one
+// draw (and counts it). Each draw adds the value 31 places back to the value 3 places back and
+// drops the lowest bit.
+inline int stepGameRandom(GameRandomState& s)
+{
+    const std::uint32_t value =
+        static_cast<std::uint32_t>(s.state[s.front]) + static_cast<std::uint32_t>(s.state[s.rear]);
+    s.state[s.front] = static_cast<std::int32_t>(value);
+    if (++s.front >= 31) {
+        s.front = 0;
+        ++s.rear;
+    } else if (++s.rear >= 31) {
+        s.rear = 0;
+    }
+    ++s.calls;
+    return static_cast<int>(value >> 1);
+}
+// Moves the shared sequence on by `count` draws, as `count` calls of gameRand would, without
+// working out any fraction.
+void skipGameRandom(long count);
+// The state that gameSrand(seed) would give, leaving the shared sequence as it is: a sequence of
+// its own for work that must not draw from the shared one.
+GameRandomState seededGameRandom(unsigned int seed);
+
+// The sequence from a saved state onwards, drawn on without touching the shared sequence: the
+// same values, in the same order, that the shared sequence gave or will give from that state.
+class CopiedRandom {
+public:
+    explicit CopiedRandom(const GameRandomState& from) : s_(from) {}
+    // The next draw, as gameRand would give it from this state.
+    int next() { return stepGameRandom(s_); }
+    // The next fraction, as randomFraction would give it from this state.
+    double fraction() { return static_cast<double>(next()) / GAME_RAND_MAX; }
+    // Where the copy stands: the state the shared sequence reaches after the same draws.
+    const GameRandomState& state() const { return s_; }
+
+private:
+    GameRandomState s_;
+};
 
 // A small generator apart from the shared sequence, for choices that must leave the mazes and
 // item layouts of a seed as they are: the first round's corners and the computer's wrong turns.

@@ -62,12 +62,22 @@ bool explosionGrows(Explosion* explosion, int now)
 }
 
 namespace {
-FractionSource sparkSource = randomFractions;
+bool sparksShown = true;
 }  // namespace
 
-void setSparkSource(FractionSource source)
+void setSparksShown(bool shown)
 {
-    sparkSource = source;
+    sparksShown = shown;
+}
+
+void makeExplosionPicture(ExplosionPicture& picture, float radius, float shown,
+                          const GameRandomState& from)
+{
+    picture.shown = true;
+    picture.radius = radius;
+    picture.sparks = shown > 0.0f;
+    picture.generations = shown;
+    picture.sequence = from;
 }
 
 void stepExplosion(Explosion& explosion, int player, int now)
@@ -82,8 +92,11 @@ void stepExplosion(Explosion& explosion, int player, int now)
         explosion.shownFrame = explosion.frame;
         explosion.frame += frameInc;
     }
-    if (sparkSource) {
-        makeExplosionPicture(picture, explosion.radius, explosion.shownFrame, sparkSource);
+    if (sparksShown) {
+        // The sparks' draws are taken here, in full and in order; the drawing works the points
+        // out again from where they began.
+        makeExplosionPicture(picture, explosion.radius, explosion.shownFrame, saveGameRandom());
+        skipGameRandom(sparkDraws(explosion.shownFrame));
     } else {
         picture = ExplosionPicture{};
         picture.shown = true;

@@ -1,7 +1,7 @@
 // sight: what each player sees of the world, as far as the rules care. Owns each player's
 // camera, which trails that player's bomb 2 units behind, the view circle it takes in (the part
 // of the world the player's view shows), and each view's step: what the game does once a frame
-// for every view, without drawing (explosions grow and work out their sparks from the shared
+// for every view, without drawing (explosions grow and take their sparks' draws from the shared
 // random sequence; each lit flame in view flickers). The tick moves the cameras and burns the
 // fuses of the bombs in either view circle; the drawing reads all this and changes none of it.
 #pragma once

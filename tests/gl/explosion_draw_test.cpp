@@ -23,6 +23,7 @@
 #include "game/objectowner.h"
 #include "base/random.h"
 #include "game/scissors.h"
+#include "game/sparks.h"
 
 namespace {
 
@@ -72,14 +73,21 @@ double horizontal(const Point& p, double cx = 0, double cz = 0)
     return std::hypot(p.x - cx, p.z - cz);
 }
 
-// One generation's sparks alone, drawn as the explosion's drawing sends them (the streams
-// carry on from the latest generation 0); the material changes are kept to the call.
+// One generation's sparks alone, drawn as the explosion's drawing sends them, its draws taken
+// from the shared sequence where it stands and the sequence moved on past them, as a view's step
+// would (the streams carry on from the latest generation 0 drawn here); the material changes are
+// kept to the call.
+SparkWalker& walker()
+{
+    static SparkWalker kept;
+    return kept;
+}
+
 void genesis(int g, int frames)
 {
-    ExplosionPicture picture;
-    addSparkGeneration(picture, g, frames, randomFractions);
-    if (g != 0) picture.ring = false;
-    drawSparks(picture);
+    walker().drawFrom(saveGameRandom());
+    drawSparkGeneration(walker(), g, frames);
+    restoreGameRandom(walker().sequence());
 }
 
 void generation(int g, int frames)
@@ -499,6 +507,43 @@ TEST_F(ExplosionDraw, ADrawingBetweenStepsShowsTheSameGenerationsWithNewSparkle)
     const Capture grown = capture([&] { frameOf(explosion); });  // 34 ms on: a step
     EXPECT_NEAR(explosion->radius, radius + 0.25f, EPS);
     EXPECT_GT(grown.points.size(), again.points.size());
+}
+
+// The view's step takes all the sparks' draws from the shared sequence; the drawing works the
+// points out again from where they began, takes no draw itself, and sends the same picture every
+// time it is drawn, whatever the other view drew in between.
+TEST_F(ExplosionDraw, TheDrawingTakesNoDrawsAndShowsTheStepsPictureEveryTime)
+{
+    Explosion* explosion = newExplosion(100.0f, 100.0f);
+    for (int i = 0; i < 21; ++i) frameOf(explosion);  // the next step shows generations 0 to 9
+    const long before = gameRandCalls();
+    stepExplosion(*explosion, LEFT_PLAYER, gameClock());
+    EXPECT_EQ(gameRandCalls() - before, sparkDraws(explosion->shownFrame));
+    EXPECT_EQ(gameRandCalls() - before, 700 + 9 * 600 + 7 * (4 * 100 + 4 * 200));
+    stepExplosion(*explosion, RIGHT_PLAYER, gameClock());
+    const GameRandomState stepped = saveGameRandom();
+
+    overview(100, 100);
+    const auto draw = [explosion](int player) {
+        return capture([&] { drawExplosion(*explosion, explosion->pictures[static_cast<size_t>(player)]); });
+    };
+    const Capture left = draw(LEFT_PLAYER);
+    const Capture right = draw(RIGHT_PLAYER);
+    const Capture leftAgain = draw(LEFT_PLAYER);
+
+    const GameRandomState now = saveGameRandom();
+    EXPECT_EQ(now.calls, stepped.calls);
+    EXPECT_EQ(now.front, stepped.front);
+    EXPECT_TRUE(std::equal(std::begin(now.state), std::end(now.state), std::begin(stepped.state)));
+    ASSERT_EQ(left.points.size(), 200u + 9 * 100u + 4 * 100u + 4 * 200u);
+    ASSERT_EQ(leftAgain.points.size(), left.points.size());
+    for (size_t i = 0; i < left.points.size(); ++i) {
+        EXPECT_EQ(leftAgain.points[i].x, left.points[i].x) << i;
+        EXPECT_EQ(leftAgain.points[i].y, left.points[i].y) << i;
+        EXPECT_EQ(leftAgain.points[i].color, left.points[i].color) << i;
+    }
+    ASSERT_FALSE(right.points.empty());
+    EXPECT_NE(right.points[0].x, left.points[0].x) << "each view's step took draws of its own";
 }
 
 // A later generation continues streams that generation 0 laid out; asked for before any

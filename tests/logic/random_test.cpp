@@ -2,6 +2,7 @@
 // explosions depend on it, draw for draw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -45,4 +46,48 @@ TEST(GameRandom, FractionsAtOnceAreTheFractionsOneByOne)
         batch.back() = randomFraction();
         EXPECT_EQ(batch, single);
     }
+}
+
+// A copy of the sequence from a saved state gives what the shared sequence gives from there,
+// without moving it; skipping moves the shared sequence and its count as that many single draws
+// would; a seeded state is the one gameSrand gives, the shared sequence left where it was.
+TEST(GameRandom, CopiesSkipsAndSeededStatesFollowTheSharedSequence)
+{
+    for (long count : {0L, 1L, 30L, 31L, 15000L}) {
+        SCOPED_TRACE(count);
+        gameSrand(2024);
+        const GameRandomState from = saveGameRandom();
+        std::vector<int> single(static_cast<size_t>(count) + 1);
+        for (int& value : single) value = gameRand();
+        const GameRandomState afterSingle = saveGameRandom();
+
+        restoreGameRandom(from);
+        CopiedRandom copy(from);
+        std::vector<int> copied(static_cast<size_t>(count) + 1);
+        for (int& value : copied) value = copy.next();
+        EXPECT_EQ(copied, single);
+        EXPECT_EQ(gameRandCalls(), from.calls) << "the copy leaves the shared sequence alone";
+        EXPECT_EQ(copy.state().calls, afterSingle.calls);
+
+        skipGameRandom(count);
+        EXPECT_EQ(gameRandCalls(), from.calls + count);
+        EXPECT_EQ(gameRand(), single.back());
+        const GameRandomState afterSkip = saveGameRandom();
+        EXPECT_EQ(afterSkip.front, afterSingle.front);
+        EXPECT_EQ(afterSkip.rear, afterSingle.rear);
+        EXPECT_TRUE(std::equal(std::begin(afterSkip.state), std::end(afterSkip.state),
+                               std::begin(afterSingle.state)));
+    }
+
+    gameSrand(5);
+    gameRand();
+    const GameRandomState shared = saveGameRandom();
+    CopiedRandom seeded(seededGameRandom(99));
+    const GameRandomState untouched = saveGameRandom();
+    EXPECT_EQ(untouched.calls, shared.calls);
+    EXPECT_EQ(untouched.front, shared.front);
+    EXPECT_TRUE(std::equal(std::begin(untouched.state), std::end(untouched.state),
+                           std::begin(shared.state)));
+    std::srand(99);
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(seeded.next(), std::rand()) << i;
 }
