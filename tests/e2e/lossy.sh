@@ -31,10 +31,7 @@ until HOST_WIN=$(timeout 5 xdotool search --onlyvisible --name '^Kablor - waitin
     sleep 0.2
 done
 
-mkdir -p joiner
-printf '#!/bin/bash\nprintf "%%s\\n" "$1" >>"%s"\nexit 0\n' "$WORK/joiner.cues" >joiner/play
-chmod +x joiner/play
-: >joiner.cues
+joiner_stub joiner
 join_started=$SECONDS
 SDL_AUDIODRIVER=no-device PATH="$WORK/joiner:$PATH" "$KABLOR" --join "127.0.0.1:$RELAY_PORT" >join.out 2>join.err &
 JOIN_PID=$!

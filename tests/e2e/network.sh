@@ -27,15 +27,6 @@ net_cleanup() {
 }
 trap 'status=$?; net_cleanup; (exit $status); e2e_cleanup' EXIT
 
-# A stub player of its own for each joining game, so that its cues are told apart from the host's.
-joiner_stub() {
-    mkdir -p "$WORK/$1"
-    printf '#!/bin/bash\nprintf "%%s\\n" "$1" >>"%s"\nexit 0\n' "$WORK/$1.cues" >"$WORK/$1/play"
-    chmod +x "$WORK/$1/play"
-    ln -sf play "$WORK/$1/paplay"
-    : >"$WORK/$1.cues"
-}
-
 # start_joiner NAME [ENV=VALUE...]: a joining game in the background; JOIN_PID, its output in
 # NAME.out and NAME.err.
 start_joiner() {

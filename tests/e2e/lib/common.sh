@@ -131,6 +131,19 @@ wait_line() {
     done
 }
 
+# joiner_stub NAME: a stub player of its own for a second game started by the test (a joining
+# game), so that its cues are told apart from the first game's: $WORK/NAME holds it under every
+# name the game looks for, each cue appended to $WORK/NAME.cues. Put $WORK/NAME first on that
+# game's PATH.
+joiner_stub() {
+    mkdir -p "$WORK/$1"
+    printf '#!/bin/bash\nprintf "%%s\\n" "$1" >>"%s"\nexit 0\n' "$WORK/$1.cues" >"$WORK/$1/play"
+    chmod +x "$WORK/$1/play"
+    local alias
+    for alias in paplay playaiff; do ln -sf play "$WORK/$1/$alias"; done
+    : >"$WORK/$1.cues"
+}
+
 # private_display WIDTHxHEIGHT: starts an X server of its own with a screen of that size (Xvfb
 # picks a free display number) and makes it DISPLAY for what follows; it is stopped at the end,
 # or by stop_private_display.
