@@ -14,23 +14,28 @@
 #include "base/random.h"
 #include "game/scissors.h"
 
+std::optional<unsigned int> givenGameSeed()
+{
+    const char* given = std::getenv("KABLOR_SEED");
+    if (!given || *given < '0' || *given > '9') return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long value = std::strtoull(given, &end, 10);
+    if (*end != '\0' || errno != 0 || value > 0xffffffffULL) return std::nullopt;
+    return static_cast<unsigned int>(value);
+}
+
 namespace {
 
 // The seed of the first maze: the time, so that every game starts in a new maze, unless
-// KABLOR_SEED gives one (0 to 4294967295). The end-to-end tests use it to play a known maze
-// whose first round ends soon; one that is not such a number is said and left unused.
+// KABLOR_SEED gives one. The end-to-end tests use it to play a known maze whose first round
+// ends soon; one that is not such a number is said and left unused.
 unsigned int firstMazeSeed()
 {
-    const char* given = std::getenv("KABLOR_SEED");
-    if (given && *given) {
-        char* end = nullptr;
-        errno = 0;
-        const unsigned long long value = std::strtoull(given, &end, 10);
-        if (*given >= '0' && *given <= '9' && *end == '\0' && errno == 0 && value <= 0xffffffffULL)
-            return static_cast<unsigned int>(value);
+    if (const auto seed = givenGameSeed()) return *seed;
+    if (const char* given = std::getenv("KABLOR_SEED"); given && *given)
         std::fprintf(stderr, "Kablor: KABLOR_SEED must be a number from 0 to 4294967295, not \"%.40s\"; "
                              "the maze is chosen at random.\n", given);
-    }
     return static_cast<unsigned int>(std::time(nullptr));
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "game/objectowner.h"
@@ -28,7 +29,12 @@ struct Maze : ObjectOwner {
     std::vector<Room> rooms;
 };
 
-// Seeds the game's generator, builds the walls and lays out the first round's items.
+// The number KABLOR_SEED gives (0 to 4294967295), when it gives one: the first game is then a
+// known one, its maze and the first round's corners alike (the end-to-end tests play such games).
+std::optional<unsigned int> givenGameSeed();
+
+// Seeds the game's generator (from KABLOR_SEED, else the time), builds the walls and lays out the
+// first round's items.
 Maze* CreateMaze(int sizeX, int sizeY, float hallWidth);
 void DeleteMaze(Maze* maze);
 void BuildMaze(Maze* maze);

@@ -160,9 +160,10 @@ void createWorld()
     leftBomb = initBomb(1.8f, thisGame.leftColor.data(), 60, 60.0f, FAR_HOME.x, FAR_HOME.z,
                         FAR_HOME.heading, 17.6f, 360.0f, thisGame.players == 0 ? 1 : 0,
                         thisGame.leftDifficulty);
-    const auto now = static_cast<std::uint64_t>(std::time(nullptr));
-    seedCornerToss(now);
-    seedComputerChoices(~now);
+    // A known maze (KABLOR_SEED) is a known game: its corners and the computer's choices too.
+    const auto seed = static_cast<std::uint64_t>(givenGameSeed().value_or(std::time(nullptr)));
+    seedCornerToss(seed);
+    seedComputerChoices(~seed);
     tossForFirstCorners();
     homeBomb(rightBomb);
     homeBomb(leftBomb);

@@ -91,7 +91,8 @@ constexpr int DRAW_NOTICE_MILLIS = 2000;
 void endRoundIfNothingCanEndIt();
 
 // The first round's corners are a coin toss, from a generator of the round's own (the game's
-// shared sequence keeps the mazes and item layouts). createWorld seeds it from the time.
+// shared sequence keeps the mazes and item layouts). createWorld seeds it from KABLOR_SEED when
+// that gives a number, else from the time.
 void seedCornerToss(std::uint64_t seed);
 // One toss: true puts the left bomb in corner room (0, 0) and the right in the far one.
 bool tossCorners();

@@ -7,9 +7,9 @@
 # inside a network namespace, but it is not built into every kernel; the relay needs nothing.)
 # The computer plays the host's bomb (-p 0) and goes for the other detonator, so the round ends
 # in a blast that both games hear; when the host quits, each says the score, and they agree.
-# The host plays a known maze (KABLOR_SEED) where the left bomb's way to the other detonator is
-# nine rooms long: the round's length is the maze's, not chance's (a random maze's way can be
-# ten times as long).
+# The host plays a known game (KABLOR_SEED: the maze and the first corners) where the left bomb
+# reaches the other detonator within seconds: the round's length is the maze's, not chance's (a
+# random maze's way can be ten times as long).
 source "$(dirname "$0")/lib/common.sh" "$@"
 
 RELAY="$(dirname "$KABLOR")/kablor_lossy_relay"

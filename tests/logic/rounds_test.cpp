@@ -932,6 +932,30 @@ TEST_F(CornerToss, EachPlayerStartsTheFirstRoundFromEitherCornerAboutEquallyOfte
     }
 }
 
+// A known maze (KABLOR_SEED) is a known first game: the same number starts from the same corners
+// every time, and over many numbers each player starts from each corner.
+TEST_F(CornerToss, AGivenSeedNamesTheFirstCornersToo)
+{
+    struct Unset {
+        ~Unset() { unsetenv("KABLOR_SEED"); }
+    } unset;
+    const auto leftNearFor = [this](int seed) {
+        setenv("KABLOR_SEED", std::to_string(seed).c_str(), 1);
+        createWorld();
+        const bool near = leftBomb->homeX == 6.25f;
+        TearDown();
+        return near;
+    };
+    int leftNear = 0;
+    for (int seed = 1; seed <= 40; ++seed) {
+        const bool near = leftNearFor(seed);
+        EXPECT_EQ(leftNearFor(seed), near) << "seed " << seed;
+        leftNear += near;
+    }
+    EXPECT_GT(leftNear, 0);
+    EXPECT_LT(leftNear, 40);
+}
+
 TEST(DriverBuffers, FreedOnesAreTakenAgainWithoutNewPages)
 {
     keepDriverBuffers();
