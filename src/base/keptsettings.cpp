@@ -66,33 +66,28 @@ bool readWord(const std::string& value, int& out, const char* const* words, int 
     return false;
 }
 
+bool readColor(const std::string& value, int& out)
+{
+    for (int i = 0; i < COLOR_COUNT; ++i) {
+        if (value == namedColors[i].word) {
+            out = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string writeColor(int value) { return namedColors[value].word; }
+
 const Entry entries[] = {
     {"play", &KeptSettings::play,
      "two players, against the computer, computer against computer, host a game or join a game",
      [](const std::string& v, int& out) { return readWord(v, out, KEPT_PLAYS, PLAY_COUNT); },
      [](int v) { return std::string(KEPT_PLAYS[v]); }},
     {"left colour", &KeptSettings::leftColor, "one of the eleven colours",
-     [](const std::string& v, int& out) {
-         for (int i = 0; i < COLOR_COUNT; ++i) {
-             if (v == namedColors[i].word) {
-                 out = i;
-                 return true;
-             }
-         }
-         return false;
-     },
-     [](int v) { return std::string(namedColors[v].word); }},
+     readColor, writeColor},
     {"right colour", &KeptSettings::rightColor, "one of the eleven colours",
-     [](const std::string& v, int& out) {
-         for (int i = 0; i < COLOR_COUNT; ++i) {
-             if (v == namedColors[i].word) {
-                 out = i;
-                 return true;
-             }
-         }
-         return false;
-     },
-     [](int v) { return std::string(namedColors[v].word); }},
+     readColor, writeColor},
     {"computer", &KeptSettings::difficulty, "easy, medium or hard",
      [](const std::string& v, int& out) { return readWord(v, out, DIFFICULTIES, 3); },
      [](int v) { return std::string(DIFFICULTIES[v]); }},

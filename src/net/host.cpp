@@ -80,27 +80,6 @@ bool inPlay()
     return playOn && playOn();
 }
 
-std::string hostAddress()
-{
-    std::string found = "this machine";
-    ifaddrs* all = nullptr;
-    if (getifaddrs(&all) != 0) return found;
-    for (ifaddrs* a = all; a; a = a->ifa_next) {
-        if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET) continue;
-        char text[INET_ADDRSTRLEN] = {};
-        const auto* in = reinterpret_cast<const sockaddr_in*>(a->ifa_addr);
-        if (!inet_ntop(AF_INET, &in->sin_addr, text, sizeof text)) continue;
-        if (std::strncmp(text, "127.", 4) == 0) {
-            if (found == "this machine") found = text;
-            continue;
-        }
-        found = text;
-        break;
-    }
-    freeifaddrs(all);
-    return found;
-}
-
 // Every IPv4 address of this machine's interfaces but loopback's; loopback's alone where there is
 // no other.
 std::vector<std::string> allHostAddresses()
@@ -118,6 +97,13 @@ std::vector<std::string> allHostAddresses()
     }
     freeifaddrs(all);
     return found.empty() ? loopback : found;
+}
+
+// The address a joining player types: the first of this machine's addresses.
+std::string hostAddress()
+{
+    const std::vector<std::string> all = allHostAddresses();
+    return all.empty() ? "this machine" : all.front();
 }
 
 void watchCue(const char* fileName)

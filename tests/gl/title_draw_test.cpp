@@ -16,24 +16,17 @@
 #include "ui/screens.h"
 #include "draw/view.h"
 #include "game/round.h"
-#include "world_fixture.h"
+#include "window_world.h"
 #include "app/shell.h"
 
 namespace {
 
-struct ScreenDrawing : KeyboardWorld {
-    int savedLeft = leftWindow;
-    int savedRight = rightWindow;
-    Maze* savedMaze = world().maze;
-    Bomb* savedLeftBomb = leftBomb;
-    Bomb* savedRightBomb = rightBomb;
+struct ScreenDrawing : WindowWorld {
     std::vector<unsigned char> frame;
 
     void SetUp() override
     {
-        KeyboardWorld::SetUp();
-        resetGlState();
-        leftWindow = rightWindow = testWindow();
+        WindowWorld::SetUp();
         setFrameSink([this] { frame = readPixels(); });
     }
     void TearDown() override
@@ -42,14 +35,7 @@ struct ScreenDrawing : KeyboardWorld {
         startScreens(false);
         wireGame();  // the game's own press takers again
         setFrameSink({});
-        leftWindow = savedLeft;
-        rightWindow = savedRight;
-        glutSetWindow(testWindow());
-        resetGlState();
-        KeyboardWorld::TearDown();
-        world().maze = savedMaze;
-        leftBomb = savedLeftBomb;
-        rightBomb = savedRightBomb;
+        WindowWorld::TearDown();
     }
     // The left view's frame from its start point; the first frame after a camera reset takes its
     // view circle from where the camera stood before, so the second is the one compared.

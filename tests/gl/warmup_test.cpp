@@ -23,37 +23,22 @@
 #include "app/warmup.h"
 #include "game/round.h"
 #include "game/sight.h"
-#include "world_fixture.h"
+#include "window_world.h"
 
 namespace {
 
-struct WarmUp : KeyboardWorld {
-    int savedLeft = leftWindow;
-    int savedRight = rightWindow;
-    // The world that the test window's init() made, put back after the test's own.
-    Maze* savedMaze = world().maze;
-    Bomb* savedLeftBomb = leftBomb;
-    Bomb* savedRightBomb = rightBomb;
+struct WarmUp : WindowWorld {
     std::vector<unsigned char> frame;
 
     void SetUp() override
     {
-        KeyboardWorld::SetUp();
-        resetGlState();
-        leftWindow = rightWindow = testWindow();
+        WindowWorld::SetUp();
         setFrameSink([this] { frame = readPixels(); });
     }
     void TearDown() override
     {
         setFrameSink({});
-        leftWindow = savedLeft;
-        rightWindow = savedRight;
-        glutSetWindow(testWindow());
-        resetGlState();
-        KeyboardWorld::TearDown();
-        world().maze = savedMaze;
-        leftBomb = savedLeftBomb;
-        rightBomb = savedRightBomb;
+        WindowWorld::TearDown();
     }
     // The left view's frame from its start point: the camera's step and the views' steps, then
     // the drawing, as a frame of the game has them.

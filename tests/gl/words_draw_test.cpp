@@ -25,7 +25,7 @@
 #include "input/input.h"
 #include "ui/help.h"
 #include "ui/screens.h"
-#include "world_fixture.h"
+#include "window_world.h"
 
 namespace {
 
@@ -94,18 +94,11 @@ const Size SIZES[] = {{400, 300, "the 400 x 300 window"},
                       {960, 1080, "half of the 1920 x 1080 split window"},
                       {1920, 2160, "half of the 3840 x 2160 split window"}};
 
-// The fixture's world stands in for the test program's own, which comes back afterwards.
-struct Words : KeyboardWorld {
-    int savedLeft = leftWindow, savedRight = rightWindow;
-    Maze* savedMaze = world().maze;
-    Bomb* savedLeftBomb = leftBomb;
-    Bomb* savedRightBomb = rightBomb;
+struct Words : WindowWorld {
     void SetUp() override
     {
-        KeyboardWorld::SetUp();
-        resetGlState();
+        WindowWorld::SetUp();
         forgetHeldInputs();
-        leftWindow = rightWindow = testWindow();
         installScreenDrawing();
     }
     void TearDown() override
@@ -115,14 +108,7 @@ struct Words : KeyboardWorld {
         setPressTaker(nullptr);
         forgetHeldInputs();
         bindPlaces({});
-        leftWindow = savedLeft;
-        rightWindow = savedRight;
-        glutSetWindow(testWindow());
-        resetGlState();
-        KeyboardWorld::TearDown();
-        world().maze = savedMaze;
-        leftBomb = savedLeftBomb;
-        rightBomb = savedRightBomb;
+        WindowWorld::TearDown();
     }
 };
 
