@@ -11,6 +11,7 @@
 //   kablor_bench [--runs N] [--seconds S] [--path both|cached|plain] [--scene NAME]... [--no-tick]
 //   kablor_bench --ab [--runs N] [--seconds S] [--scene NAME]...
 //   kablor_bench --dump FOLDER
+//   kablor_bench --count TICKS [--layout windows|split] [--scene NAME]...
 //
 // With --path both (the default) every run times each scene the game's way (display lists,
 // batches, early hand-over: cached) and with everything sent afresh every frame (plain), one
@@ -20,6 +21,10 @@
 // With --dump it writes the frames of every scene at detail 0, 1 and 2, in the two windows and
 // in the split window, as raw RGB files into FOLDER, to compare two builds pixel for pixel
 // (cmp(1) on the files of the same name).
+//
+// With --count it draws each scene TICKS ticks to warm up and then TICKS ticks in the function
+// countedTicks, for an instruction counter to count (tools/bench-instructions.sh): a measure
+// of a build's work that the machine's other work and its drift do not touch.
 //
 // With --ab every run times each scene drawn the game's way (new) and with the reference
 // drawing of the explosion and the walls that the game used before (old, bench/reference.h),
@@ -65,6 +70,8 @@ struct Settings {
     bool tick = true;
     bool ab = false;
     std::string dump;  // a folder to write every scene's frames to
+    int count = 0;     // ticks to draw of each scene for an instruction counter (--count)
+    bool split = false;  // --count draws in the split window
     std::vector<Scene> scenes;
 };
 
@@ -74,8 +81,9 @@ void usage(const char* name)
                  "usage: %s [--runs N] [--seconds S] [--path both|cached|plain] [--scene NAME]...\n"
                  "          [--no-tick]\n"
                  "       %s --ab [--runs N] [--seconds S] [--scene NAME]...\n"
-                 "       %s --dump FOLDER\nscenes:",
-                 name, name, name);
+                 "       %s --dump FOLDER\n"
+                 "       %s --count TICKS [--layout windows|split] [--scene NAME]...\nscenes:",
+                 name, name, name, name);
     for (const SceneInfo& s : allScenes) std::fprintf(stderr, " \"%s\"", s.name);
     std::fprintf(stderr, "\n");
     std::exit(2);
@@ -96,6 +104,12 @@ Settings parse(int argc, char** argv)
             if (path != "both" && path != "cached" && path != "plain") usage(argv[0]);
             settings.cached = path != "plain";
             settings.plain = path != "cached";
+        } else if (arg == "--count" && hasValue) {
+            settings.count = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--layout" && hasValue) {
+            const std::string layout = argv[++i];
+            if (layout != "windows" && layout != "split") usage(argv[0]);
+            settings.split = layout == "split";
         } else if (arg == "--dump" && hasValue) {
             settings.dump = argv[++i];
         } else if (arg == "--ab") {
@@ -359,12 +373,10 @@ void printRow(const char* scene, const char* path, const Series& s, bool withSha
     std::printf("\n");
 }
 
-// Both windows' frames of the scene as set up, drawn the old way or the new, from the scene's
-// random values: the back buffers read just before each swap, left then right.
-std::vector<unsigned char> framesOf(Scene scene, bool old)
+// From now on every frame's back buffer (RGB, bottom row first) is appended to `pixels` just
+// before it is shown, until the frame sink is taken away again.
+void readFramesInto(std::vector<unsigned char>& pixels)
 {
-    useReferenceDrawing(world().maze, old);
-    std::vector<unsigned char> pixels;
     setFrameSink([&pixels] {
         GLint viewport[4];
         glGetIntegerv(GL_VIEWPORT, viewport);
@@ -375,6 +387,15 @@ std::vector<unsigned char> framesOf(Scene scene, bool old)
         glReadPixels(0, 0, viewport[2], viewport[3], GL_RGB, GL_UNSIGNED_BYTE, pixels.data() + at);
         glutSwapBuffers();
     });
+}
+
+// Both windows' frames of the scene as set up, drawn the old way or the new, from the scene's
+// random values: the back buffers read just before each swap, left then right.
+std::vector<unsigned char> framesOf(Scene scene, bool old)
+{
+    useReferenceDrawing(world().maze, old);
+    std::vector<unsigned char> pixels;
+    readFramesInto(pixels);
     reseedScene();
     stepScene(scene, LEFT_PLAYER);
     leftDraw();
@@ -492,16 +513,7 @@ int dumpFrames(const std::string& folder)
 {
     drawCaching = true;
     std::vector<unsigned char> pixels;
-    setFrameSink([&pixels] {
-        GLint viewport[4];
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        const size_t at = pixels.size();
-        pixels.resize(at + static_cast<size_t>(viewport[2]) * viewport[3] * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, viewport[2], viewport[3], GL_RGB, GL_UNSIGNED_BYTE, pixels.data() + at);
-        glutSwapBuffers();
-    });
+    readFramesInto(pixels);
     int index = 0;
     for (const SceneInfo& info : allScenes) {
         ++index;
@@ -531,6 +543,34 @@ int dumpFrames(const std::string& folder)
     return 0;
 }
 
+// Draws `ticks` ticks of the scene as set up, the game's way. Kept out of line so that an
+// instruction counter can count these ticks alone (see tools/bench-instructions.sh).
+[[gnu::noinline]] void countedTicks(Scene scene, int ticks)
+{
+    for (int i = 0; i < ticks; ++i) tick(scene);
+    finish();
+}
+
+// Each scene: as many ticks to warm up (lists made, the driver's code compiled), then the
+// counted ticks.
+int countTicks(const Settings& settings)
+{
+    drawCaching = true;
+    for (const Scene scene : settings.scenes) {
+        if (scene == Scene::Empty && settings.scenes.size() > 1) continue;
+        std::unique_ptr<SplitLayout> layout;
+        if (settings.split) layout = std::make_unique<SplitLayout>();
+        setUpScene(scene);
+        for (int i = 0; i < settings.count; ++i) tick(scene);
+        finish();
+        countedTicks(scene, settings.count);
+        std::printf("%s: %d ticks counted after %d to warm up\n", nameOf(scene), settings.count,
+                    settings.count);
+    }
+    tearDownScene();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -541,6 +581,7 @@ int main(int argc, char** argv)
     std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     if (settings.ab) return compareOldAndNew(settings);
     if (!settings.dump.empty()) return dumpFrames(settings.dump);
+    if (settings.count) return countTicks(settings);
     std::printf("%d runs of %.2f s per scene and path\n", settings.runs, settings.seconds);
 
     std::vector<Series> cached(settings.scenes.size());
