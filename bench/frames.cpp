@@ -229,14 +229,13 @@ int main(int argc, char** argv)
     for (int i = 0; i < 20; ++i) glutMainLoopEvent();
 
     // The rounds from the fixed seeds: the maze and items again from the game's sequence, the
-    // flicker from its own.
+    // first corners and the computer's choices from theirs, the flicker from its own.
     gameSrand(settings.seed);
+    seedCornerToss(settings.seed);
+    seedComputerChoices(~static_cast<std::uint64_t>(settings.seed));
     BuildMaze(world().maze);
     ReplaceObjects(world().maze);
-    for (Bomb* bomb : {leftBomb, rightBomb}) {
-        resetAI(bomb);
-        bomb->path = BombAISearch(world().maze, bomb);
-    }
+    startMatch();
     srand48(settings.seed);
 
     std::vector<Sample> samples;

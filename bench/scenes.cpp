@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "game/bomb.h"
 #include "base/angles.h"
@@ -120,6 +121,13 @@ void reseedScene()
 void setUpScene(Scene scene)
 {
     removeExplosions();
+    // Every scene starts from the same corners (a match's first ones are a coin toss): the left
+    // bomb in the far corner room, the right in room (0, 0).
+    for (const auto& [bomb, home] : {std::pair{leftBomb, FAR_HOME}, std::pair{rightBomb, NEAR_HOME}}) {
+        bomb->homeX = home.x;
+        bomb->homeZ = home.z;
+        bomb->homeHeading = home.heading;
+    }
     for (Bomb* bomb : {leftBomb, rightBomb}) {
         homeBomb(bomb);
         allStop(bomb);

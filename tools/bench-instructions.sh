@@ -21,7 +21,7 @@ scenes=("in play, detail 0" "in play, detail 1" "in play, detail 2" "full explos
         "lit fuses, hands full")
 if (($#)); then scenes=("$@"); fi
 count() {  # build, scene, layout, file: the instructions of the counted ticks
-  LP_NUM_THREADS=0 valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*countedTicks*' \
+  LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*countedTicks*' \
     --callgrind-out-file=/dev/null "$1" --count "$ticks" --layout "$3" --scene "$2" \
     >/dev/null 2>"$4.log" || { echo "bench-instructions: $1 failed on \"$2\" ($3):" >&2; tail -n 5 "$4.log" >&2; exit 1; }
   sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$4.log" >"$4"
