@@ -1,5 +1,7 @@
 #include "base/random.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace {
@@ -74,11 +76,26 @@ void restoreGameRandom(const GameRandomState& saved)
     generator = saved;
 }
 
+// The ring's values in a straight line instead: oldest first, each new one the sum of the values
+// 31 and 3 places back, a block at a time (no wrapping of the ring's ends to test at each draw).
+// The value at the ring's front is the oldest; the 30 after it, around the ring, are ever newer.
 void skipGameRandom(long count)
 {
-    GameRandomState g = generator;
-    for (long i = 0; i < count; ++i) stepGameRandom(g);
-    generator = g;
+    if (count <= 0) return;
+    constexpr int BLOCK = 1024;
+    std::array<std::uint32_t, DEGREE + BLOCK> line;
+    GameRandomState& g = generator;
+    for (int j = 0; j < DEGREE; ++j) line[j] = static_cast<std::uint32_t>(g.state[(g.front + j) % DEGREE]);
+    for (long left = count; left > 0;) {
+        const int n = static_cast<int>(std::min<long>(left, BLOCK));
+        for (int i = DEGREE; i < DEGREE + n; ++i) line[i] = line[i - DEGREE] + line[i - SEPARATION];
+        std::copy(line.begin() + n, line.begin() + n + DEGREE, line.begin());
+        left -= n;
+    }
+    g.front = static_cast<int>((g.front + count) % DEGREE);
+    g.rear = (g.front + DEGREE - SEPARATION) % DEGREE;
+    for (int j = 0; j < DEGREE; ++j) g.state[(g.front + j) % DEGREE] = static_cast<std::int32_t>(line[j]);
+    g.calls += count;
 }
 
 GameRandomState seededGameRandom(unsigned int seed)

@@ -53,9 +53,10 @@ TEST(GameRandom, FractionsAtOnceAreTheFractionsOneByOne)
 // would; a seeded state is the one gameSrand gives, the shared sequence left where it was.
 TEST(GameRandom, CopiesSkipsAndSeededStatesFollowTheSharedSequence)
 {
-    for (long count : {0L, 1L, 30L, 31L, 15000L}) {
+    for (long count : {0L, 1L, 2L, 3L, 30L, 31L, 32L, 1023L, 1024L, 1025L, 2079L, 15000L}) {
         SCOPED_TRACE(count);
         gameSrand(2024);
+        for (long i = 0; i < count % 29; ++i) gameRand();  // from another place on the ring
         const GameRandomState from = saveGameRandom();
         std::vector<int> single(static_cast<size_t>(count) + 1);
         for (int& value : single) value = gameRand();
