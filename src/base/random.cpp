@@ -88,7 +88,15 @@ void skipGameRandom(long count)
     for (int j = 0; j < DEGREE; ++j) line[j] = static_cast<std::uint32_t>(g.state[(g.front + j) % DEGREE]);
     for (long left = count; left > 0;) {
         const int n = static_cast<int>(std::min<long>(left, BLOCK));
-        for (int i = DEGREE; i < DEGREE + n; ++i) line[i] = line[i - DEGREE] + line[i - SEPARATION];
+        // The three newest values stay in registers: each new one needs the value three back.
+        std::uint32_t back3 = line[DEGREE - 3], back2 = line[DEGREE - 2], back1 = line[DEGREE - 1];
+        for (int i = DEGREE; i < DEGREE + n; ++i) {
+            const std::uint32_t value = line[i - DEGREE] + back3;
+            line[i] = value;
+            back3 = back2;
+            back2 = back1;
+            back1 = value;
+        }
         std::copy(line.begin() + n, line.begin() + n + DEGREE, line.begin());
         left -= n;
     }
