@@ -88,14 +88,19 @@ void skipGameRandom(long count)
     for (int j = 0; j < DEGREE; ++j) line[j] = static_cast<std::uint32_t>(g.state[(g.front + j) % DEGREE]);
     for (long left = count; left > 0;) {
         const int n = static_cast<int>(std::min<long>(left, BLOCK));
-        // The three newest values stay in registers: each new one needs the value three back.
-        std::uint32_t back3 = line[DEGREE - 3], back2 = line[DEGREE - 2], back1 = line[DEGREE - 1];
-        for (int i = DEGREE; i < DEGREE + n; ++i) {
-            const std::uint32_t value = line[i - DEGREE] + back3;
-            line[i] = value;
-            back3 = back2;
-            back2 = back1;
-            back1 = value;
+        // The three newest values stay in registers, since each new one needs the value three
+        // back: three draws a turn, each the sum of its own register and the value 31 back.
+        std::uint32_t a = line[DEGREE - 3], b = line[DEGREE - 2], c = line[DEGREE - 1];
+        int i = DEGREE;
+        for (; i + 3 <= DEGREE + n; i += 3) {
+            line[i] = a += line[i - DEGREE];
+            line[i + 1] = b += line[i + 1 - DEGREE];
+            line[i + 2] = c += line[i + 2 - DEGREE];
+        }
+        for (; i < DEGREE + n; ++i) {
+            line[i] = a += line[i - DEGREE];
+            std::swap(a, b);
+            std::swap(b, c);
         }
         std::copy(line.begin() + n, line.begin() + n + DEGREE, line.begin());
         left -= n;
