@@ -3,6 +3,7 @@
 #include <GL/glut.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -55,8 +56,45 @@ std::pair<void*, float> sourceOf(TextStyle style, float scale)
     return {fontOf(style), scale};
 }
 
-// By GLUT window id and font: the texture of the glyphs in that window's context.
-std::map<std::pair<int, void*>, GLuint> glyphsByWindow;
+// Where a glyph's texels lie in its cell, one texel of margin around them (a smoothed sample
+// within half a texel of the glyph takes some of it): columns [x0, x1) and rows [y0, y1) from the
+// cell's bottom left. A quad over this box alone shows every pixel a quad over the whole cell
+// would; a glyph with nothing to show has x0 == x1.
+struct GlyphBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// A font's glyphs in one window's context: their texture and each glyph's box.
+struct GlyphPicture {
+    GLuint texture = 0;
+    std::array<GlyphBox, GLYPHS> boxes{};
+};
+
+// By GLUT window id and font: the glyphs taken in that window.
+std::map<std::pair<int, void*>, GlyphPicture> glyphsByWindow;
+
+// Each glyph's box in the texture's alpha values (TEXTURE_W a row, bottom row first).
+std::array<GlyphBox, GLYPHS> boxesOf(const std::vector<unsigned char>& alpha)
+{
+    std::array<GlyphBox, GLYPHS> boxes{};
+    for (int glyph = 0; glyph < GLYPHS; ++glyph) {
+        const int cellX = (glyph % COLUMNS) * CELL_W, cellY = (glyph / COLUMNS) * CELL_H;
+        int left = CELL_W, right = -1, bottom = CELL_H, top = -1;
+        for (int y = 0; y < CELL_H; ++y) {
+            for (int x = 0; x < CELL_W; ++x) {
+                if (!alpha[(cellY + y) * TEXTURE_W + cellX + x]) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                bottom = std::min(bottom, y);
+                top = std::max(top, y);
+            }
+        }
+        if (right < 0) continue;
+        boxes[glyph] = {std::max(0, left - 1), std::max(0, bottom - 1), std::min(CELL_W, right + 2),
+                        std::min(CELL_H, top + 2)};
+    }
+    return boxes;
+}
 
 double linear(float channel)
 {
@@ -77,15 +115,15 @@ constexpr Offset RING[8] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1},
 
 // Takes the picture of a font's glyphs in the current window: draws them in white, a band of
 // cell rows at a time, into the bottom-left corner of its back buffer, reads them back and puts
-// back the pixels that were there. Returns the texture, or 0 when the window is too small or
-// nothing is drawn to read (feedback mode).
-GLuint takeGlyphs(void* font)
+// back the pixels that were there. Returns the texture and the glyphs' boxes; the texture is 0
+// when the window is too small or nothing is drawn to read (feedback mode).
+GlyphPicture takeGlyphs(void* font)
 {
     GLint mode = GL_RENDER;
     glGetIntegerv(GL_RENDER_MODE, &mode);
-    if (mode != GL_RENDER) return 0;
+    if (mode != GL_RENDER) return {};
     const int bandRows = std::min(ROWS, glutGet(GLUT_WINDOW_HEIGHT) / CELL_H);
-    if (glutGet(GLUT_WINDOW_WIDTH) < PICTURE_W || bandRows < 1) return 0;
+    if (glutGet(GLUT_WINDOW_WIDTH) < PICTURE_W || bandRows < 1) return {};
 
     const int bandH = bandRows * CELL_H;
     std::vector<unsigned char> saved(PICTURE_W * bandH * 3);
@@ -143,18 +181,18 @@ GLuint takeGlyphs(void* font)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
     }
-    return texture;
+    return {texture, boxesOf(alpha)};
 }
 
-// The current window's texture of a font's glyphs, taken the first time; 0 when there is none.
-GLuint glyphs(void* font)
+// The current window's glyphs of a font, taken the first time; null when there are none.
+const GlyphPicture* glyphs(void* font)
 {
     const std::pair<int, void*> key{glutGetWindow(), font};
     const auto found = glyphsByWindow.find(key);
-    if (found != glyphsByWindow.end() && glIsTexture(found->second)) return found->second;
-    const GLuint texture = takeGlyphs(font);
-    if (texture != 0) glyphsByWindow[key] = texture;
-    return texture;
+    if (found != glyphsByWindow.end() && glIsTexture(found->second.texture)) return &found->second;
+    GlyphPicture taken = takeGlyphs(font);
+    if (taken.texture == 0) return nullptr;
+    return &(glyphsByWindow[key] = taken);
 }
 
 void bitmaps(void* font, const std::string& text, float x, float y, const Color& color,
@@ -179,11 +217,11 @@ void bitmaps(void* font, const std::string& text, float x, float y, const Color&
     bitmapText(font, text.c_str());
 }
 
-void quads(GLuint texture, void* font, const std::string& text, float x, float y, float scale,
-           const Color& color, const Color* outline)
+void quads(const GlyphPicture& glyphs, void* font, const std::string& text, float x, float y,
+           float scale, const Color& color, const Color* outline)
 {
     AttribGuard state(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindTexture(GL_TEXTURE_2D, glyphs.texture);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glEnable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);
@@ -210,12 +248,22 @@ void quads(GLuint texture, void* font, const std::string& text, float x, float y
             const int code = static_cast<unsigned char>(*c);
             if (code < FIRST) continue;
             const int glyph = code - FIRST;
-            const float u0 = static_cast<float>((glyph % COLUMNS) * CELL_W) / TEXTURE_W;
-            const float v0 = static_cast<float>((glyph / COLUMNS) * CELL_H) / TEXTURE_H;
-            const float u1 = u0 + static_cast<float>(CELL_W) / TEXTURE_W;
-            const float v1 = v0 + static_cast<float>(CELL_H) / TEXTURE_H;
-            const float left = pen - PEN_X * scale, bottom = y + dy - PEN_Y * scale;
-            const float right = left + CELL_W * scale, top = bottom + CELL_H * scale;
+            const GlyphBox& box = glyphs.boxes[glyph];
+            const float advance = glutBitmapWidth(font, code) * scale;
+            if (box.x0 == box.x1) {
+                pen += advance;
+                continue;
+            }
+            // The quad covers the glyph's box in its cell: the cell's corner at the pen point
+            // less the pen's place in the cell.
+            const int cellX = (glyph % COLUMNS) * CELL_W, cellY = (glyph / COLUMNS) * CELL_H;
+            const float u0 = static_cast<float>(cellX + box.x0) / TEXTURE_W;
+            const float v0 = static_cast<float>(cellY + box.y0) / TEXTURE_H;
+            const float u1 = static_cast<float>(cellX + box.x1) / TEXTURE_W;
+            const float v1 = static_cast<float>(cellY + box.y1) / TEXTURE_H;
+            const float cellLeft = pen - PEN_X * scale, cellBottom = y + dy - PEN_Y * scale;
+            const float left = cellLeft + box.x0 * scale, bottom = cellBottom + box.y0 * scale;
+            const float right = cellLeft + box.x1 * scale, top = cellBottom + box.y1 * scale;
             glTexCoord2f(u0, v0);
             glVertex2f(left, bottom);
             glTexCoord2f(u1, v0);
@@ -224,7 +272,7 @@ void quads(GLuint texture, void* font, const std::string& text, float x, float y
             glVertex2f(right, top);
             glTexCoord2f(u0, v1);
             glVertex2f(left, top);
-            pen += glutBitmapWidth(font, code) * scale;
+            pen += advance;
         }
     }
     glEnd();
@@ -272,8 +320,8 @@ void drawText(TextStyle style, const std::string& text, float x, float y, float 
     const Color* ring = outlined ? &outline : nullptr;
     if (scale > 1.0f && !text.empty()) {
         const auto [font, factor] = sourceOf(style, scale);
-        if (const GLuint texture = glyphs(font)) {
-            quads(texture, font, text, x, y, factor, color, ring);
+        if (const GlyphPicture* picture = glyphs(font)) {
+            quads(*picture, font, text, x, y, factor, color, ring);
             return;
         }
     }
