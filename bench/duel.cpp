@@ -176,6 +176,7 @@ int main(int argc, char** argv)
     setGameClock([&millis] { return millis; });
     setCueSink([](const char*) {});
     setSparksShown(false);
+    setBlastRoutine(blastEndsRound);  // a blast ends the round, as the game wires it at start-up
     thisGame.players = settings.idleLeft ? 1 : 0;
     thisGame.leftDifficulty = settings.leftLevel;
     thisGame.rightDifficulty = settings.rightLevel;

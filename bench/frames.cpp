@@ -207,6 +207,7 @@ void printRow(const char* what, const std::vector<double>& v)
 int main(int argc, char** argv)
 {
     const Settings settings = parse(argc, argv);
+    wireGame();  // as the game does first thing: a blast ends the round
     int millis = 0;
     setGameClock([&millis] { return millis; });
     if (!settings.sound) setCueSink([](const char*) {});
