@@ -14,9 +14,10 @@
 //                                                     flood among good ones; fails when the game's
 //                                                     inputs pause longer than LIMIT_MS or stop; then
 //                                                     goes silent (the game should say so)
-//   kablor_hostile_peer winner PORT GOAL             a host whose match is won: lets a joining game in
+//   kablor_hostile_peer winner PORT GOAL GO_FILE     a host whose match is won: lets a joining game in
 //                                                     with its goal, sends a round and updates, the
-//                                                     right player one point short, then at the goal;
+//                                                     right player one point short until GO_FILE
+//                                                     exists (the test has seen it), then at the goal;
 //                                                     goes on sending as a host showing its winner
 //                                                     does, then says that the match is over
 //
@@ -483,7 +484,7 @@ int hostileHost(int port, int limit)
     }
 }
 
-int wonMatch(int port, int goal)
+int wonMatch(int port, int goal, const char* goFile)
 {
     ENetAddress a = to("127.0.0.1", port);
     const Host host(enet_host_create(&a, 2, 2, 0, 0), enet_host_destroy);
@@ -495,7 +496,7 @@ int wonMatch(int port, int goal)
     ENetPeer* game = nullptr;
     NetReceiver r;
     std::uint32_t sequence = 0, acted = 0;
-    enet_uint32 firstInput = 0;
+    enet_uint32 firstInput = 0, wonAt = 0;
     const enet_uint32 start = now();
     bool welcomed = false, reached = false, heardOver = false;
     for (;;) {
@@ -530,9 +531,11 @@ int wonMatch(int port, int goal)
             }
         }
         if (welcomed && game) {
-            // Three seconds of play one point short, then the goal: the host shows its winner
-            // (no longer in play) for the winner's time, then lets the player go.
-            const bool won = firstInput && t - firstInput >= 3000;
+            // Play one point short until the test has seen it (GO_FILE, and at least three
+            // seconds), then the goal: the host shows its winner (no longer in play) for the
+            // winner's time, then lets the player go.
+            if (!wonAt && firstInput && t - firstInput >= 3000 && access(goFile, F_OK) == 0) wonAt = t;
+            const bool won = wonAt != 0;
             NetState state = goodState(++sequence, acted);
             state.explosions.clear();
             state.rightScore = static_cast<std::uint16_t>(won ? goal : goal - 1);
@@ -542,7 +545,7 @@ int wonMatch(int port, int goal)
                 reached = true;
                 std::printf("winner: the right player reached %d\n", goal);
             }
-            if (won && t - firstInput >= 3000 + 4000) {
+            if (won && t - wonAt >= 4000) {
                 const Bytes bye = encodeBye({NET_BYE_MATCH_OVER});
                 for (int i = 0; i < 4; ++i) send(game, bye, 1, false);
                 enet_host_flush(h);
@@ -576,7 +579,7 @@ int main(int argc, char** argv)
     if (mode == "flood" && argc == 5) return flood(port, number(argv[3]), argv[4]);
     if (mode == "player" && argc == 5) return player(port, number(argv[3]), number(argv[4]));
     if (mode == "host" && argc == 4) return hostileHost(port, number(argv[3]));
-    if (mode == "winner" && argc == 4) return wonMatch(port, number(argv[3]));
+    if (mode == "winner" && argc == 5) return wonMatch(port, number(argv[3]), argv[4]);
     std::fprintf(stderr, "usage: see the comment at the top of tests/e2e/hostile_peer.cpp\n");
     return 2;
 }

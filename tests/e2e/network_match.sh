@@ -19,7 +19,7 @@ yellow() {
     YELLOW=$(awk -v f="$FRACTION" 'BEGIN { printf "%d\n", f * 400 * 300 }')
 }
 
-"$PEER" winner "$PORT" 3 >host.out &
+"$PEER" winner "$PORT" 3 "$WORK/go" >host.out &
 HOST_PID=$!
 sleep 0.3
 start_game --join "127.0.0.1:$PORT"
@@ -36,6 +36,7 @@ done
 sleep 1
 capture "$WIN" before.png
 grep -q "reached" host.out && fail "the goal was reached before the picture one point short was taken"
+touch "$WORK/go"  # the test host may now reach the goal
 deadline=$((SECONDS + 30))
 until grep -q "reached" host.out; do
     alive "$HOST_PID" || fail "the host of the test ended: $(cat host.out)"
