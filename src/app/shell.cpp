@@ -18,6 +18,7 @@
 #include "net/session.h"
 #include "base/options.h"
 #include "app/netgame.h"
+#include "app/display.h"
 #include "app/windows.h"
 #include "base/sound.h"
 #include "game/sight.h"
@@ -38,6 +39,15 @@ static_assert(SPECIAL_F1 == GLUT_KEY_F1 && SPECIAL_F12 == GLUT_KEY_F12 &&
               "the table of player actions knows GLUT's special key codes");
 
 namespace {
+
+// With no display at all (over ssh, in a package check, in a container), a command line that
+// asks for the usage text still gets it, and its status 0, before GLUT gives up for want of one.
+void answerUsageWithoutDisplay(int argc, char** argv)
+{
+    Game scratch;
+    if (scanOptions(argc, argv, scratch) == OptionsResult::Usage && !displayAnswers(argc, argv))
+        setOptions(argc, argv);  // prints the usage text and ends the game
+}
 
 const GLfloat lightPos[4] = {5.0f, 5.0f, 10.0f, 1.0f};
 const GLfloat infLightPos[4] = {5.0f, 5.0f, 10.0f, 0.0f};
@@ -114,7 +124,14 @@ void wireGame()
 int kablorMain(int argc, char** argv)
 {
     wireGame();
+    answerUsageWithoutDisplay(argc, argv);
     glutInit(&argc, argv);
+#ifdef KABLOR_SANITIZE
+    // GLUT has loaded the GL driver to look at the display. Held from here on, the driver stays
+    // mapped on every way out, the early ones too (the usage text, a refused value, a failed
+    // start over the network), so that the leak check names it wherever it allocated.
+    keepDriverLoaded();
+#endif
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     setOptions(argc, argv);
     // The choices kept from the last run; the command line's volume wins over the kept one.
