@@ -53,7 +53,7 @@
 #include "scenes.h"
 #include "app/windows.h"
 #include "app/shell.h"
-#include "base/sound.h"
+#include "audio/sound.h"
 #include "game/tick.h"
 #include "draw/view.h"
 #include "game/round.h"
@@ -255,15 +255,14 @@ double nanosecondsPerCall(double seconds, Step step)
 double tickNanoseconds(double seconds, int stepMillis)
 {
     setUpScene(Scene::Play1);
-    for (Bomb* bomb : {leftBomb, rightBomb}) {
-        startWalk(bomb, MOTION_FORWARD);
-        startTurn(bomb, MOTION_LEFT);
-    }
+    // Both players hold forward and left.
+    const PlayerCommand walkAndTurn{MOTION_FORWARD | MOTION_LEFT, 0};
+    const TickCommands commands{walkAndTurn, walkAndTurn};
     int millis = 1000;
     setGameClock([&millis] { return millis; });
-    const double ns = nanosecondsPerCall(seconds, [&millis, stepMillis] {
+    const double ns = nanosecondsPerCall(seconds, [&millis, stepMillis, &commands] {
         millis += stepMillis;
-        gameTick(static_cast<float>(stepMillis));
+        gameTick(static_cast<float>(stepMillis), commands);
     });
     prepareGame();  // the clock stands still again
     return ns;

@@ -33,7 +33,7 @@
 #include "game/objectowner.h"
 #include "base/options.h"
 #include "base/random.h"
-#include "base/sound.h"
+#include "base/cue.h"
 #include "game/sight.h"
 #include "game/tick.h"
 #include "game/round.h"
@@ -176,7 +176,6 @@ int main(int argc, char** argv)
     setGameClock([&millis] { return millis; });
     setCueSink([](const char*) {});
     setSparksShown(false);
-    setBlastRoutine(blastEndsRound);  // a blast ends the round, as the game wires it at start-up
     thisGame.players = settings.idleLeft ? 1 : 0;
     thisGame.leftDifficulty = settings.leftLevel;
     thisGame.rightDifficulty = settings.rightLevel;
@@ -201,6 +200,8 @@ int main(int argc, char** argv)
     int shorterWon = 0, routesDiffered = 0;
     std::vector<double> idleSeconds;  // with an idle left player: the rounds the computer won
     const int roundLimitMillis = 10 * 60 * 1000;
+    // The computer drives its bombs inside the tick; an idle player presses nothing.
+    const TickCommands idle{};
 
     if (!settings.quiet)
         std::printf("round  winner      ended  left from  route  right from  route  seconds\n");
@@ -224,7 +225,7 @@ int main(int argc, char** argv)
             const float heightBefore = world().currentWallHeight;
             const unsigned char resetBefore = world().inReset;
             const bool endedBefore = end.ended;
-            playInterval(from, millis);
+            playInterval(from, millis, idle);
             noteRoundEnd(&end, resetBefore);
             if (end.ended && !endedBefore) endMillis = millis;
             stepViews(millis);
@@ -291,7 +292,7 @@ int main(int argc, char** argv)
         while (world().currentWallHeight != 8.0f) {
             const int from = millis;
             millis += settings.step;
-            playInterval(from, millis);
+            playInterval(from, millis, idle);
             stepViews(millis);
         }
     }

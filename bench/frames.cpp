@@ -45,7 +45,7 @@
 #include "base/random.h"
 #include "app/windows.h"
 #include "app/shell.h"
-#include "base/sound.h"
+#include "audio/sound.h"
 #include "draw/view.h"
 #include "app/warmup.h"
 #include "game/round.h"
@@ -207,7 +207,7 @@ void printRow(const char* what, const std::vector<double>& v)
 int main(int argc, char** argv)
 {
     const Settings settings = parse(argc, argv);
-    wireGame();  // as the game does first thing: a blast ends the round
+    wireGame();  // as the game does first thing
     int millis = 0;
     setGameClock([&millis] { return millis; });
     if (!settings.sound) setCueSink([](const char*) {});

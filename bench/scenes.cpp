@@ -16,7 +16,7 @@
 #include "game/objectowner.h"
 #include "base/options.h"
 #include "base/random.h"
-#include "base/sound.h"
+#include "audio/sound.h"
 #include "game/sight.h"
 #include "reference.h"
 #include "game/round.h"

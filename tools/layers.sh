@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks the shape of src/: the folders are layers, lowest first
-#   base  game  input  net  draw  ui  app
+#   base  game  audio  input  net  draw  ui  app
 # and a file may include only headers of its own folder or of a folder below it (main.cpp, at
 # the top, any). Fails, naming the file and the include, when one points up a folder or names no
 # folder; then fails, naming the modules, when the modules' includes go round in a circle (a
@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
-layers=(base game input net draw ui app)
+layers=(base game audio input net draw ui app)
 declare -A rank
 for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
 

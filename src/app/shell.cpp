@@ -20,7 +20,7 @@
 #include "app/netgame.h"
 #include "app/display.h"
 #include "app/windows.h"
-#include "base/sound.h"
+#include "audio/sound.h"
 #include "game/sight.h"
 #include "game/tick.h"
 #include "ui/screens.h"
@@ -116,7 +116,6 @@ bool takePressInOrder(int player, Action action)
 
 void wireGame()
 {
-    setBlastRoutine(blastEndsRound);
     setPressTaker(takePressInOrder);
     setFullScreenSwitch(toggleSplitScreen);
 }
@@ -126,6 +125,7 @@ int kablorMain(int argc, char** argv)
     wireGame();
     answerUsageWithoutDisplay(argc, argv);
     glutInit(&argc, argv);
+    setGameClock([] { return glutGet(GLUT_ELAPSED_TIME); });
 #ifdef KABLOR_SANITIZE
     // GLUT has loaded the GL driver to look at the display. Held from here on, the driver stays
     // mapped on every way out, the early ones too (the usage text, a refused value, a failed
@@ -231,7 +231,10 @@ void idle()
     reapPlayers();
     watchKeymap();
     pumpGamepads();
-    if (!runNetGame(lastTime, now)) runScreens(lastTime, now);
+    if (!runNetGame(lastTime, now)) {
+        const TickCommands keys{takeCommand(LEFT_PLAYER), takeCommand(RIGHT_PLAYER)};
+        runScreens(lastTime, now, networkCommands(keys));
+    }
     // Once a frame while the game is shown (in play, paused, or its winner over it), each view
     // takes its step: explosions grow and sparkle, lit flames flicker.
     if (screen() != Screen::Title) stepViews(now);

@@ -3,10 +3,10 @@
 #pragma once
 
 int kablorMain(int argc, char** argv);
-// The one place where the layers below get the routines that live above them: the bomb's blast
-// routine (the round's answer to a blast), the taker of presses (the network side's, then the
-// screens') and the full-screen switch (the windows'). The game calls it first thing; tests that
-// play the game's rules call it too.
+// The one place where the layers below get the routines that live above them: the taker of
+// presses (the network side's, then the screens') and the full-screen switch (the windows'). The
+// game calls it first thing; tests and tools that take the game's presses call it too. (The
+// round wires its own answer to a blast when it creates the world.)
 void wireGame();
 void init();
 // The switches every window draws with: back faces culled, lighting with light 0, the depth test

@@ -1,7 +1,6 @@
 #include "base/clock.h"
 
-#include <GL/glut.h>
-
+#include <chrono>
 #include <utility>
 
 namespace {
@@ -12,9 +11,17 @@ bool paused = false;
 int pausedAt = 0;     // the source's reading when the pause began
 int pausedTotal = 0;  // the source's milliseconds spent in earlier pauses
 
+// Without a clock handed in: milliseconds of the machine's steady clock since the first reading.
+int steadyMillis()
+{
+    using namespace std::chrono;
+    static const steady_clock::time_point start = steady_clock::now();
+    return static_cast<int>(duration_cast<milliseconds>(steady_clock::now() - start).count());
+}
+
 int sourceClock()
 {
-    return source ? source() : glutGet(GLUT_ELAPSED_TIME);
+    return source ? source() : steadyMillis();
 }
 }  // namespace
 

@@ -9,7 +9,7 @@
 #include "base/angles.h"
 #include "base/clock.h"
 #include "game/object.h"
-#include "base/sound.h"
+#include "base/cue.h"
 
 namespace {
 
@@ -17,8 +17,6 @@ constexpr double SWING_FREQUENCY = 18.84955592153876;  // 6 pi radians per secon
 constexpr int MAX_FUSE = 60;
 
 float interval;  // milliseconds since the current bomb's previous step
-
-void (*blastRoutine)(Bomb*, bool, BlastCause) = nullptr;
 
 }  // namespace
 
@@ -35,17 +33,6 @@ Bomb* bombOf(int player)
     return player == LEFT_PLAYER ? leftBomb : rightBomb;
 }
 
-void blowUp(Bomb* bomb, bool sweep, BlastCause cause)
-{
-    bomb->enabled = 0;
-    bomb->visible = 0;
-    if (blastRoutine) blastRoutine(bomb, sweep, cause);
-}
-
-void setBlastRoutine(void (*routine)(Bomb*, bool, BlastCause))
-{
-    blastRoutine = routine;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Record, creation and controls

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/options.h"
+#include "game/blast.h"
 
 struct Object;
 struct PathNode;
@@ -57,14 +58,6 @@ Bomb* otherBomb(const Bomb* bomb);
 // The bomb of a player (LEFT_PLAYER or RIGHT_PLAYER).
 Bomb* bombOf(int player);
 
-// What blew a bomb up: its own detonator (set off, or touched by the other bomb), its fuse
-// burnt out, or another bomb's explosion.
-enum class BlastCause { Detonator, FuseBurntOut, CaughtInBlast };
-
-// Blows a bomb up where it stands: it is disabled and hidden, and the round's blast routine
-// does the rest (the round change, the explosion, and with `sweep` the items swept away).
-void blowUp(Bomb* bomb, bool sweep, BlastCause cause);
-void setBlastRoutine(void (*routine)(Bomb* bomb, bool sweep, BlastCause cause));
 
 // Record, creation and controls.
 Bomb* initBomb(float radius, const float* color, int fuseLength, float burnTime, float homeX,

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "base/random.h"
-#include "base/sound.h"
+#include "base/cue.h"
 #include "game/bomb.h"
 #include "game/maze.h"
 #include "game/objectowner.h"

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "game/ai.h"
+#include "game/blast.h"
 #include "game/bomb.h"
 #include "base/heap.h"
 #include "base/clock.h"
@@ -45,8 +46,10 @@ void tossForFirstCorners()
 
 }  // namespace
 
-void blastEndsRound(Bomb* bomb, bool sweep, BlastCause cause)
+void blowUp(Bomb* bomb, bool sweep, BlastCause cause)
 {
+    bomb->enabled = 0;
+    bomb->visible = 0;
     world().blasts.push_back({bomb == leftBomb ? LEFT_PLAYER : RIGHT_PLAYER, cause});
     world().inReset = 1;
     rebuildWorld();

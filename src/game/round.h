@@ -1,9 +1,9 @@
 // round: the round. Owns the world that both views show (the maze; the two bombs are the bomb
 // module's) and the round state that carries a round's end into the next round's start: the
 // wall height, the scores, the camera resets and the round's blasts, all in one record reached
-// through world(). It answers every blast (the round change starts and an explosion takes the
-// bomb's place) and sets up each new round once the walls have sunk; the heap's freed pages are
-// handed back then (base/heap.h). The tick that drives all this is in tick.h.
+// through world(). It answers every blast (blowUp, declared in game/blast.h: the round change
+// starts and an explosion takes the bomb's place) and sets up each new round once the walls have
+// sunk; the heap's freed pages are handed back then (base/heap.h). The tick that drives all this is in tick.h.
 #pragma once
 
 #include <cstdint>
@@ -62,11 +62,6 @@ bool takeCameraReset(int player);
 // How many times a player's camera has stood again behind its bomb's home so far.
 int cameraResetCount(int player);
 
-// The round's answer to every blast (the bomb's blast routine, wired at start-up): once the
-// bomb is disabled and hidden, what blew it up is kept for the views to say, the round change
-// starts, an explosion takes the bomb's place and, when `sweep` is set, the items are swept away.
-void blastEndsRound(Bomb* bomb, bool sweep, BlastCause cause);
-
 // The walls stand at full height at once (the title screen shows the next match's maze).
 void standWallsUp();
 
@@ -118,7 +113,7 @@ void changeRound();
 struct ShownBomb {
     float x = 0.0f, y = 0.0f, z = 0.0f, heading = 0.0f;
     float armAngle = 0.0f, legAngle = 0.0f;
-    float fuse = 0.0f;  // it burns on between updates as the bomb is drawn
+    float fuse = 0.0f;  // as the host's latest update has it
     int fullFuse = 0;
     bool burning = false, enabled = false, visible = false;
     float homeX = 0.0f, homeZ = 0.0f, homeHeading = 0.0f;

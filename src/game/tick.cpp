@@ -1,5 +1,7 @@
 #include "game/tick.h"
 
+#include <algorithm>
+
 #include "game/ai.h"
 #include "game/bomb.h"
 #include "game/explosion.h"
@@ -21,14 +23,24 @@ void moveWalls(float dt)
     if (world().currentWallHeight > WALL_HEIGHT) world().currentWallHeight = WALL_HEIGHT;
 }
 
+// A player's command to their bomb: the walk and turn held (a bomb the computer drives steers
+// itself below), then each press of the use key.
+void applyCommand(Bomb* bomb, const PlayerCommand& command)
+{
+    if (!bomb->robot) bomb->motion = command.motion;
+    for (int i = 0; i < std::min<int>(command.uses, MAX_USES_PER_TICK); ++i) useBombObject(bomb);
+}
+
 }  // namespace
 
-void gameTick(float dt)
+void gameTick(float dt, const TickCommands& commands)
 {
     // The bombs' contact spheres, taken before the first push moves the left bomb.
     static float leftBombX, leftBombY, leftBombZ, leftRadius;
     static float rightBombX, rightBombY, rightBombZ, rightRadius;
 
+    applyCommand(leftBomb, commands[LEFT_PLAYER]);
+    applyCommand(rightBomb, commands[RIGHT_PLAYER]);
     removeEndedExplosions(world().maze);
     moveWalls(dt);
     if (leftBomb->robot) moveAI(leftBomb, world().maze);
@@ -48,13 +60,15 @@ void gameTick(float dt)
     endRoundIfNothingCanEndIt();
 }
 
-void playInterval(int from, int now)
+void playInterval(int from, int now, const TickCommands& commands)
 {
+    TickCommands held = commands;
     for (; now - from > MAX_TICK_MILLIS; from += MAX_TICK_MILLIS) {
         HeldClock at(from + MAX_TICK_MILLIS);
-        gameTick(static_cast<float>(MAX_TICK_MILLIS));
+        gameTick(static_cast<float>(MAX_TICK_MILLIS), held);
+        for (PlayerCommand& command : held) command.uses = 0;  // a press acts once
     }
-    gameTick(static_cast<float>(now - from));
+    gameTick(static_cast<float>(now - from), held);
 }
 
 void walkBomb(Bomb* bomb, const Maze* maze, int from, int now)

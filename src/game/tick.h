@@ -1,15 +1,18 @@
-// tick: one step of the game, run from the idle callback: an explosion that has ended leaves the
-// maze, the walls sink and rise between rounds, the computer steers, the bombs move, the walls
+// tick: one step of the game, run from the idle callback: the players' commands are applied to
+// their bombs, an explosion that has ended leaves the maze, the walls sink and rise between rounds, the computer steers, the bombs move, the walls
 // hold them and their contacts act, the bombs push each other apart, the cameras follow them and
 // the lit fuses in view burn. No drawing: what each view does once a frame is game/sight.h.
 #pragma once
 
+#include "game/command.h"
+
 struct Bomb;
 struct Maze;
 
-// One game tick of `dt` milliseconds: ended explosions removed, walls and round change, computer
-// steering, motion, walls and object contacts, bomb against bomb, cameras, fuses.
-void gameTick(float dt);
+// One game tick of `dt` milliseconds: the commands (each player's walk and turn, and the use
+// presses), ended explosions removed, walls and round change, computer steering, motion, walls
+// and object contacts, bomb against bomb, cameras, fuses. Nothing else writes a bomb's motion.
+void gameTick(float dt, const TickCommands& commands);
 
 // The longest tick the game plays at once.
 constexpr int MAX_TICK_MILLIS = 50;
@@ -18,8 +21,9 @@ constexpr int MAX_TICK_MILLIS = 50;
 // to MAX_TICK_MILLIS is one tick; a longer one (a stall: a busy machine, a window being dragged,
 // a stopped process) is played as ticks of MAX_TICK_MILLIS at the clock readings they would have
 // had, then one for the rest, so a bomb never passes through a wall, the computer keeps to its
-// route and no contact is skipped.
-void playInterval(int from, int now);
+// route and no contact is skipped. The walk and turn held go on through every tick of the
+// interval; the use presses act once, in its first.
+void playInterval(int from, int now, const TickCommands& commands);
 
 // Moves one bomb alone from game clock `from` to `now` as the tick moves it, in steps of at most
 // MAX_TICK_MILLIS: its own motion (bombAction) and the walls (KeepOffWalls), touching no object

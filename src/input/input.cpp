@@ -5,8 +5,9 @@
 #include <iterator>
 
 #include "game/bomb.h"
+#include "game/command.h"
 #include "base/options.h"
-#include "base/sound.h"
+#include "audio/sound.h"
 
 namespace {
 
@@ -116,28 +117,25 @@ int motionBits(Action a)
     }
 }
 
-// The bomb goes in the direction of `a` only, on that axis (walk or turn).
+// The player's walk and turn held, and the use presses not yet handed to the tick: the
+// commands this table fills (game/command.h).
+TickCommands commands;
+
+constexpr int WALK_BITS = MOTION_FORWARD | MOTION_BACKWARD;
+constexpr int TURN_BITS = MOTION_LEFT | MOTION_RIGHT;
+
+// The player goes in the direction of `a` only, on that axis (walk or turn).
 void steer(int player, Action a)
 {
-    Bomb* bomb = bombOf(player);
-    if (!bomb) return;
-    if (isWalk(a)) {
-        stopWalk(bomb);
-        startWalk(bomb, motionBits(a));
-    } else {
-        stopTurn(bomb);
-        startTurn(bomb, motionBits(a));
-    }
+    std::int8_t& motion = commands[player].motion;
+    const int axis = isWalk(a) ? WALK_BITS : TURN_BITS;
+    motion = static_cast<std::int8_t>((motion & ~axis) | motionBits(a));
 }
 
 void stopAxis(int player, Action a)
 {
-    Bomb* bomb = bombOf(player);
-    if (!bomb) return;
-    if (isWalk(a))
-        stopWalk(bomb);
-    else
-        stopTurn(bomb);
+    std::int8_t& motion = commands[player].motion;
+    motion = static_cast<std::int8_t>(motion & ~(isWalk(a) ? WALK_BITS : TURN_BITS));
 }
 
 int find(Device device, int code)
@@ -178,7 +176,7 @@ bool pressInput(Device device, int code, int padPlayer)
     if (pressTaker && pressTaker(player, b.action)) return true;
     switch (b.action) {
     case Action::Use:
-        if (Bomb* bomb = bombOf(player)) useBombObject(bomb);
+        if (commands[player].uses < MAX_USES_PER_TICK) commands[player].uses++;
         break;
     case Action::DetailDown:
         setDetailLevel(thisGame.detailLevel - 1);
@@ -242,6 +240,19 @@ void setFullScreenSwitch(void (*flip)())
 void forgetHeldInputs()
 {
     held.reset();
+    commands = {};
+}
+
+PlayerCommand heldCommand(int player)
+{
+    return commands[player];
+}
+
+PlayerCommand takeCommand(int player)
+{
+    const PlayerCommand command = commands[player];
+    commands[player].uses = 0;
+    return command;
 }
 
 bool helpHeld()

@@ -1,8 +1,8 @@
 // input: the one table of player actions. Owns which key or controller input does what for which
 // player (walk forward or back, turn left or right, use the carried detonator, detail down or
-// up, mute, volume down or up, pause, help, full screen), which of those inputs are held right now, and how a
-// press or a release moves the bombs: a release while the opposite input of that player is still
-// held goes on in the held direction. The keyboard callbacks and the controllers both come
+// up, mute, volume down or up, pause, help, full screen), which of those inputs are held right now, and the
+// command each player's inputs make for the next tick (game/command.h): a release while the
+// opposite input of that player is still held goes on in the held direction. The keyboard callbacks and the controllers both come
 // through here; a screen other than play (the title) may take the players' presses instead of
 // the bombs. The default letter keys are named by their place on a US keyboard; the characters
 // they give on the keyboard's own layout, and the players' own keys, are handed in from outside
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/player.h"
+#include "game/command.h"
 
 enum class Action {
     WalkForward, WalkBackward, TurnLeft, TurnRight, Use, DetailDown, DetailUp,
@@ -68,8 +69,15 @@ void setPressTaker(bool (*taker)(int player, Action action));
 // does nothing.
 void setFullScreenSwitch(void (*flip)());
 
-// Forgets every held input without touching the bombs (a fresh start).
+// Forgets every held input and every press not yet handed to the tick (a fresh start, a pause):
+// the next commands hold nothing.
 void forgetHeldInputs();
+
+// The command `player`'s inputs make now: the walk and turn held and the use presses since the
+// last takeCommand (at most MAX_USES_PER_TICK).
+PlayerCommand heldCommand(int player);
+// The same, handed to the tick: the presses are counted from nothing again.
+PlayerCommand takeCommand(int player);
 
 // Whether the help key is held now.
 bool helpHeld();

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/options.h"
-#include "base/sound.h"
+#include "base/cue.h"
 #include "game/ai.h"
 #include "game/bomb.h"
 #include "game/maze.h"
@@ -33,8 +33,9 @@ struct Host {
     bool playing = false;        // hosting: the right bomb's keys here belong to the player
     bool heard = false;          // the player's main loop has answered: silence counts from now
     NetReceiver receiver;
-    std::uint8_t usePresses = 0;
-    std::uint8_t motion = 0;
+    std::uint8_t usePresses = 0;  // the player's count of use presses, as its inputs last said
+    std::uint8_t motion = 0;      // the player's walk and turn held, as its inputs last said
+    std::uint8_t usesToPlay = 0;  // use presses in play that the next tick has yet to act on
     int layoutSent = -1;
     int seatLayout = -1;         // the layout at which a waiting player sits down
     std::vector<Object*> items;  // the round's items, as numbered in the round sent
@@ -126,8 +127,8 @@ void seatPlayer()
     host.seated = true;
     resetAI(rightBomb);
     rightBomb->robot = 0;
-    allStop(rightBomb);
     host.motion = 0;
+    host.usesToPlay = 0;
 }
 
 // A press of the host's own keys for the right player: the right bomb is the other machine's.
@@ -179,6 +180,7 @@ void hostLetsIn(ENetPeer* peer, const NetHello& hello)
     host.receiver.reset();
     host.usePresses = 0;
     host.motion = 0;
+    host.usesToPlay = 0;
     host.cues.clear();
     netSend(peer, encodeWelcome({ourVersion(), host.goal}), RELIABLE);
     if (takesOver && host.started) {
@@ -268,7 +270,7 @@ void hostReads(ENetPeer* peer, const ENetPacket* packet)
     const int presses = static_cast<std::uint8_t>(m.input.usePresses - host.usePresses);
     host.usePresses = m.input.usePresses;
     if (!inPlay()) return;
-    for (int i = 0; i < std::min(presses, 4); ++i) useBombObject(rightBomb);
+    host.usesToPlay = static_cast<std::uint8_t>(std::min(host.usesToPlay + presses, MAX_USES_PER_TICK));
 }
 
 }  // namespace
@@ -326,10 +328,6 @@ void hostPumps()
     }
     // While no player is let in, games on the local network that look for one hear of this one.
     if (!host.player) lanAnswers(thisGame.netPort, colorIndexOf(thisGame.leftColor));
-    if (host.seated && rightBomb && !rightBomb->robot) {
-        // The other player's held walk and turn are the right bomb's.
-        rightBomb->motion = static_cast<std::int8_t>(host.motion);
-    }
     const enet_uint32 now = enet_time_get();
     // No input from the player's game for the silence's limit (it sends one every pass of its
     // main loop): its game has stopped answering. Acknowledgements and ENet's pings do not count:
@@ -359,6 +357,15 @@ void hostPumps()
             ++i;
         }
     }
+}
+
+std::optional<PlayerCommand> hostPlayerCommand()
+{
+    if (!host.playing) return std::nullopt;
+    if (!host.seated) return PlayerCommand{};
+    const PlayerCommand command{static_cast<std::int8_t>(host.motion), host.usesToPlay};
+    host.usesToPlay = 0;
+    return command;
 }
 
 bool hostTakesPress(int player, Action action)

@@ -7,9 +7,11 @@
 // the window's title says about it is the host's too.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "game/command.h"
 #include "input/input.h"
 
 // What the seat needs of the screens above it, handed down once at start-up: whether the game
@@ -28,11 +30,15 @@ void hostPlays();
 void hostPumps();
 // The first player came: the game runs.
 bool hostStarted();
+// While hosting, the joined player's command for the next tick of the right bomb: the walk and
+// turn its inputs hold and the use presses that came in play since the last (a few at most); an
+// empty one while no player is seated. Nothing when this game does not host.
+std::optional<PlayerCommand> hostPlayerCommand();
 // A press that belongs to the other machine: while hosting, the right player's walks, turns and
 // use, which the joined player's own keys do.
 bool hostTakesPress(int player, Action action);
-// After the tick, before any drawing clears them: counts the camera resets the tick made, which
-// every update carries.
+// After the tick: counts the camera resets that its camera steps took, which every update
+// carries.
 void hostCountsCameraResets();
 // A waiting player sits down at a new round; the round when it changed, the cues heard and, at
 // most every 15 ms, the world go to the player.

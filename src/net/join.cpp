@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/options.h"
-#include "base/sound.h"
+#include "base/cue.h"
 #include "game/bomb.h"
 #include "game/maze.h"
 #include "game/round.h"
@@ -73,7 +73,8 @@ struct KeyTiming {
 } timing;
 
 // Presses on the joining side: the use key counts a press for the host; pausing belongs to the
-// host. Walks and turns steer the local bombs, whose motion is what is sent.
+// host. Walks and turns make the commands of this machine's keys, whose walk and turn is what is
+// sent.
 bool joinedPress(Action action)
 {
     if (action == Action::Use) {
@@ -379,7 +380,8 @@ JoinEnd joinerPumps(int from, int now)
 
     // The held walk and turn of whichever player's keys this machine's player uses, sent every
     // pass: the host counts the player's silence from these.
-    const std::int8_t motion = rightBomb->motion ? rightBomb->motion : leftBomb->motion;
+    const std::int8_t right = heldCommand(RIGHT_PLAYER).motion;
+    const std::int8_t motion = right ? right : heldCommand(LEFT_PLAYER).motion;
     const std::uint8_t previous = joiner.input.motion;
     joiner.input.motion = static_cast<std::uint8_t>(motion & 15);
     joiner.input.sequence++;

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "base/options.h"
 #include "game/round.h"
@@ -192,6 +193,15 @@ void abandonNetworkGame(const std::string& fault)
     dropLink();
     forgetJoiner();
     forgetHost();
+}
+
+TickCommands networkCommands(const TickCommands& local)
+{
+    TickCommands commands = local;
+    if (thisGame.netRole == NetRole::Host)
+        if (const std::optional<PlayerCommand> joined = hostPlayerCommand())
+            commands[RIGHT_PLAYER] = *joined;
+    return commands;
 }
 
 bool runNetwork(int from, int now, std::string& ended)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/command.h"
 #include "input/input.h"
 
 // What the network side needs of the screens, handed down once at start-up: whether the game is
@@ -74,8 +75,12 @@ constexpr int NET_LOST_STATUS = 3;
 // ends once its winner has been shown (endNetworkMatch).
 bool runNetwork(int from, int now, std::string& ended);
 
-// After the tick, before anything is drawn: the host counts the camera resets the tick made (a
-// drawing clears them).
+// The commands of this pass's tick, from this machine's keys and pads, with the right player's
+// from the joined game while hosting.
+TickCommands networkCommands(const TickCommands& local);
+
+// After the tick, before anything is drawn: the host counts the camera resets that the tick's
+// camera steps took.
 void networkAfterTick();
 // Then the host sends the world.
 void networkSends();

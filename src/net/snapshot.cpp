@@ -178,7 +178,7 @@ ShownMoment shownMoment(const NetState& a, const NetState* b, float f, const std
                 bomb.legAngle = lerp(s.legAngle, t.legAngle, f);
             }
         }
-        // The fuse burns here between updates as the bomb is drawn; each update sets it right.
+        // The fuse is as the host has it: this side burns none of its own.
         bomb.fuse = s.fuse;
         bomb.fullFuse = s.fullFuse;
         bomb.burning = (s.flags & NET_BOMB_BURNING) != 0;

@@ -7,7 +7,7 @@
 
 #include "base/clock.h"
 #include "base/keptsettings.h"
-#include "base/sound.h"
+#include "audio/sound.h"
 #include "game/bomb.h"
 #include "game/round.h"
 #include "game/tick.h"
@@ -133,10 +133,9 @@ void change(int player, int by)
     }
 }
 
+// Nothing held any more: the bombs stand from the next tick on.
 void stopBombs()
 {
-    for (Bomb* bomb : {leftBomb, rightBomb})
-        if (bomb) allStop(bomb);
     forgetHeldInputs();
 }
 
@@ -372,11 +371,11 @@ bool askingToQuit()
     return asking;
 }
 
-void runScreens(int from, int now)
+void runScreens(int from, int now, const TickCommands& commands)
 {
     switch (current) {
     case Screen::Play: {
-        playInterval(from, now);
+        playInterval(from, now, commands);
         if (matchWon()) showWinner(now);
         return;
     }

@@ -29,7 +29,7 @@
 #include "scenes.h"
 #include "app/windows.h"
 #include "app/shell.h"
-#include "base/sound.h"
+#include "audio/sound.h"
 #include "draw/view.h"
 #include "game/round.h"
 #include "game/sight.h"

@@ -24,7 +24,7 @@
 #include "reference.h"
 #include "game/sight.h"
 #include "scenes.h"
-#include "base/sound.h"
+#include "audio/sound.h"
 #include "app/windows.h"
 #include "app/shell.h"
 #include "draw/view.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/bomb.h"
+#include "game/tick.h"
 #include "gl_support.h"
 #include "draw/glutil.h"
 #include "input/input.h"
@@ -226,14 +227,10 @@ struct Keyboard : ::testing::Test {
         resetGlState();
         forgetHeldInputs();
         ASSERT_NE(leftBomb, nullptr);
-        allStop(leftBomb);
-        allStop(rightBomb);
     }
     void TearDown() override
     {
         forgetHeldInputs();
-        allStop(leftBomb);
-        allStop(rightBomb);
         thisGame = saved;
     }
 };
@@ -241,30 +238,30 @@ struct Keyboard : ::testing::Test {
 TEST_F(Keyboard, HeldKeySteering)
 {
     key('w', 0, 0);
-    EXPECT_EQ(leftBomb->motion, MOTION_FORWARD);
+    EXPECT_EQ(heldCommand(LEFT_PLAYER).motion, MOTION_FORWARD);
     key('S', 0, 0);
-    EXPECT_EQ(leftBomb->motion, MOTION_BACKWARD) << "a new walk key replaces the old one";
+    EXPECT_EQ(heldCommand(LEFT_PLAYER).motion, MOTION_BACKWARD) << "a new walk key replaces the old one";
     key('a', 0, 0);
     key('d', 0, 0);
-    EXPECT_EQ(leftBomb->motion, MOTION_BACKWARD | MOTION_RIGHT);
+    EXPECT_EQ(heldCommand(LEFT_PLAYER).motion, MOTION_BACKWARD | MOTION_RIGHT);
     upKey('a', 0, 0);
-    EXPECT_EQ(leftBomb->motion, MOTION_BACKWARD | MOTION_RIGHT) << "D is still held";
+    EXPECT_EQ(heldCommand(LEFT_PLAYER).motion, MOTION_BACKWARD | MOTION_RIGHT) << "D is still held";
     upKey('d', 0, 0);
-    EXPECT_EQ(leftBomb->motion, MOTION_BACKWARD);
+    EXPECT_EQ(heldCommand(LEFT_PLAYER).motion, MOTION_BACKWARD);
     upKey('s', 0, 0);
-    EXPECT_EQ(leftBomb->motion, MOTION_FORWARD) << "W is still held";
+    EXPECT_EQ(heldCommand(LEFT_PLAYER).motion, MOTION_FORWARD) << "W is still held";
     upKey('w', 0, 0);
-    EXPECT_EQ(leftBomb->motion, 0);
+    EXPECT_EQ(heldCommand(LEFT_PLAYER).motion, 0);
 
     special(GLUT_KEY_UP, 0, 0);
     special(GLUT_KEY_LEFT, 0, 0);
-    EXPECT_EQ(rightBomb->motion, MOTION_FORWARD | MOTION_LEFT);
+    EXPECT_EQ(heldCommand(RIGHT_PLAYER).motion, MOTION_FORWARD | MOTION_LEFT);
     specialUp(GLUT_KEY_LEFT, 0, 0);
-    EXPECT_EQ(rightBomb->motion, MOTION_FORWARD);
+    EXPECT_EQ(heldCommand(RIGHT_PLAYER).motion, MOTION_FORWARD);
     special(GLUT_KEY_F1, 0, 0);
     specialUp(GLUT_KEY_UP, 0, 0);
-    EXPECT_EQ(rightBomb->motion, 0);
-    EXPECT_EQ(leftBomb->motion, 0) << "the arrows never steer the left bomb";
+    EXPECT_EQ(heldCommand(RIGHT_PLAYER).motion, 0);
+    EXPECT_EQ(heldCommand(LEFT_PLAYER).motion, 0) << "the arrows never steer the left player";
 }
 
 TEST_F(Keyboard, DetailLevelStaysWithinItsRange)
@@ -288,11 +285,14 @@ TEST_F(Keyboard, UseKeysUseTheDetonatorHand)
     key('q', 0, 0);
     key('Q', 0, 0);
     key('\\', 0, 0);
+    // The next tick sets off what each bomb carries, once a press.
+    gameTick(0.0f, {takeCommand(LEFT_PLAYER), takeCommand(RIGHT_PLAYER)});
     leftBomb->leftHand = nullptr;
     rightBomb->leftHand = nullptr;
     EXPECT_EQ(left.uses, 2);
     EXPECT_EQ(right.uses, 1);
     key('q', 0, 0);  // an empty hand does nothing
+    gameTick(0.0f, {takeCommand(LEFT_PLAYER), takeCommand(RIGHT_PLAYER)});
 }
 
 TEST(KeyboardDeathTest, EscapePlaysTheJingleAndEndsWithStatusZero)

@@ -115,22 +115,15 @@ TEST_F(OwnKeys, FileLinesAgainstTheKeysAndMessages)
 
 TEST_F(OwnKeys, TheFilesKeysDriveTheBombs)
 {
-    struct Used : Object {
-        int uses = 0;
-        Used() { use = [](Object* o) { static_cast<Used*>(o)->uses++; }; }
-    };
-    Used used;
-    leftBomb->leftHand = &used;
     applyControls("left-use = w\nleft-walk-forward = q\nright-use = Control_L", "controls");
     key('Q', 0, 0);
-    EXPECT_EQ(leftBomb->motion, MOTION_FORWARD);
+    EXPECT_EQ(heldCommand(LEFT_PLAYER).motion, MOTION_FORWARD);
     upKey('q', 0, 0);
-    EXPECT_EQ(leftBomb->motion, 0);
+    EXPECT_EQ(heldCommand(LEFT_PLAYER).motion, 0);
+    takeCommand(LEFT_PLAYER);
     key('w', 0, 0);
-    EXPECT_EQ(used.uses, 1);
-    EXPECT_EQ(leftBomb->motion, 0);
+    EXPECT_EQ(takeCommand(LEFT_PLAYER), (PlayerCommand{0, 1})) << "w is the left player's use key";
     EXPECT_FALSE(pressInput(Device::SpecialKey, SPECIAL_CTRL_R)) << "Right Ctrl was replaced";
-    leftBomb->leftHand = nullptr;
 }
 
 TEST_F(OwnKeys, KeysByTheirPlaceOnTheLayout)
@@ -151,17 +144,17 @@ TEST_F(OwnKeys, KeysByTheirPlaceOnTheLayout)
 
     key('Z', 0, 0);
     key('q', 0, 0);
-    EXPECT_EQ(leftBomb->motion, MOTION_FORWARD | MOTION_LEFT);
+    EXPECT_EQ(heldCommand(LEFT_PLAYER).motion, MOTION_FORWARD | MOTION_LEFT);
     key('w', 0, 0);
     key('a', 0, 0);
-    EXPECT_EQ(leftBomb->motion, MOTION_FORWARD | MOTION_LEFT) << "w and a are no keys here";
+    EXPECT_EQ(heldCommand(LEFT_PLAYER).motion, MOTION_FORWARD | MOTION_LEFT) << "w and a are no keys here";
 
     // Back to US while Z and Q are held: their keys' bindings changed, so they count as let go.
     bindPlaces({});
-    EXPECT_EQ(leftBomb->motion, 0);
+    EXPECT_EQ(heldCommand(LEFT_PLAYER).motion, 0);
     key('a', 0, 0);
     upKey('q', 0, 0);
-    EXPECT_EQ(leftBomb->motion, MOTION_LEFT) << "q is the left player's detonator again";
+    EXPECT_EQ(heldCommand(LEFT_PLAYER).motion, MOTION_LEFT) << "q is the left player's detonator again";
     EXPECT_EQ(keysOf(L, Action::WalkForward), "W");
     EXPECT_EQ(keysOf(R, Action::Use), "\\, Right Ctrl");
 

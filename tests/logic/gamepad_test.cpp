@@ -352,7 +352,7 @@ TEST_F(NoGamepads, WithoutSdlTheGamePlaysAsBefore)
     EXPECT_LT(leftBomb->z, 193.75f) << "walked north from home";
     EXPECT_EQ(padOfPlayer(LEFT_PLAYER), -1);
     upKey('w', 0, 0);
-    EXPECT_EQ(leftBomb->motion, 0);
+    EXPECT_EQ(heldCommand(LEFT_PLAYER).motion, 0);
     stopGamepads();
 }
 

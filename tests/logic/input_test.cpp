@@ -8,7 +8,7 @@
 #include "game/bomb.h"
 #include "input/input.h"
 #include "app/shell.h"
-#include "base/sound.h"
+#include "audio/sound.h"
 #include "draw/view.h"
 #include "world_fixture.h"
 #include "app/windows.h"
@@ -95,19 +95,19 @@ TEST_F(HeldKeys, ReleasesGoOnInTheDirectionStillHeld)
     };
     for (const Case& c : cases) {
         forgetHeldInputs();
-        allStop(leftBomb);
-        allStop(rightBomb);
         play(c.keys);
-        EXPECT_EQ(leftBomb->motion, c.left) << c.keys;
-        EXPECT_EQ(rightBomb->motion, c.right) << c.keys;
+        EXPECT_EQ(heldCommand(LEFT_PLAYER).motion, c.left) << c.keys;
+        EXPECT_EQ(heldCommand(RIGHT_PLAYER).motion, c.right) << c.keys;
     }
 }
 
-TEST_F(HeldKeys, ComputerBombsAnswerTheKeysToo)
+// While the computer drives a bomb, its player's keys still make their command (the tick leaves
+// the walk and turn to the computer), so a player who takes over has it at once.
+TEST_F(HeldKeys, KeysMakeTheirCommandWhileTheComputerDrives)
 {
     rightBomb->robot = 1;
     play("+Left +Right -Right");
-    EXPECT_EQ(rightBomb->motion, L);
+    EXPECT_EQ(heldCommand(RIGHT_PLAYER).motion, L);
     rightBomb->robot = 0;
 }
 
@@ -134,7 +134,7 @@ TEST_F(HeldKeys, SoundKeysMuteAndStepTheVolume)
     setSoundVolume(95);
     play("+0 +0");
     EXPECT_EQ(soundVolume(), 100);
-    EXPECT_EQ(leftBomb->motion | rightBomb->motion, 0);
+    EXPECT_EQ(heldCommand(LEFT_PLAYER).motion | heldCommand(RIGHT_PLAYER).motion, 0);
     setSoundVolume(100);
     setSoundMuted(false);
 }

@@ -20,7 +20,7 @@
 #include <string>
 #include <thread>
 
-#include "base/sound.h"
+#include "audio/sound.h"
 
 namespace {
 

@@ -93,7 +93,7 @@ protected:
         for (int t = 0; t < millis; t += 20) {
             clock.now += 20;
             const int now = gameClock();
-            runScreens(lastTime, now);
+            runScreens(lastTime, now, {takeCommand(LEFT_PLAYER), takeCommand(RIGHT_PLAYER)});
             lastTime = now;
             if (eachFrame) eachFrame();
         }
@@ -145,7 +145,7 @@ TEST_F(Screens, KeysChooseTheGameOnTheTitleScreen)
 
     // Now the keys steer again.
     pressInput(Device::Key, 'w');
-    EXPECT_EQ(leftBomb->motion, MOTION_FORWARD);
+    EXPECT_EQ(heldCommand(LEFT_PLAYER).motion, MOTION_FORWARD);
     releaseInput(Device::Key, 'w');
 }
 
@@ -266,7 +266,7 @@ TEST_F(Screens, TheCommandLineChoosingTheGameSkipsTheTitle)
     EXPECT_EQ(screen(), Screen::Play);
     EXPECT_EQ(matchGoal(), 0);
     pressInput(Device::Key, 'w');
-    EXPECT_EQ(leftBomb->motion, MOTION_FORWARD) << "the keys steer at once";
+    EXPECT_EQ(heldCommand(LEFT_PLAYER).motion, MOTION_FORWARD) << "the keys steer at once";
     releaseInput(Device::Key, 'w');
 }
 
@@ -326,6 +326,7 @@ TEST_F(Screens, APauseHoldsTheGameStill)
     EXPECT_GT(world().currentWallHeight, paused.walls);
     EXPECT_NE(rightBomb->x * 1000 + rightBomb->z, paused.rx * 1000 + paused.rz) << "the computer goes on";
     tap('q');
+    run(20, frame);  // the next tick acts on the press
     EXPECT_EQ(detonator.uses, 1);
     leftBomb->leftHand = nullptr;
     releaseInput(Device::Key, 'w');

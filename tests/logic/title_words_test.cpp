@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base/sound.h"
+#include "audio/sound.h"
 #include "game/bomb.h"
 #include "game/detonator.h"
 #include "game/explosion.h"

@@ -9,7 +9,7 @@
 #include "draw/glutil.h"
 #include "gl_support.h"
 #include "app/shell.h"
-#include "base/sound.h"
+#include "base/cue.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "app/shell.h"
 #include "base/clock.h"
-#include "base/sound.h"
+#include "base/cue.h"
 
 int main(int argc, char** argv)
 {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/clock.h"
-#include "base/sound.h"
+#include "base/cue.h"
 
 // The game's clock reads `now` while this lives.
 struct TestClock {

@@ -1,21 +1,21 @@
-// sound: sound cues and their volume. The cues are loaded once and mixed in the game's own
-// process (SDL_mixer), several at once; a cue call only hands the cue to the sound thread and
-// never waits for it. Where no audio device opens, a cue starts the sound-file player as a
-// child process that the game never waits for (finished players are reaped each tick), and
-// without a player the game is silent. Tests can put a recorder in place of all this to see
-// which cues were started, in order.
+// sound: the sound output, and the cues' volume. Owns the audio device, the loaded cues and the
+// player programs started. The cues are loaded once and mixed in the game's own process
+// (SDL_mixer), several at once; a cue only hands the cue to the sound thread and never waits for
+// it. Where no audio device opens, a cue starts the sound-file player as a child process that the
+// game never waits for (finished players are reaped each tick), and without a player the game is
+// silent. The game starts cues through base/cue.h, whose output this is from the moment it is
+// started or given a player; tests can put a recorder there instead.
 #pragma once
 
-#include <functional>
 #include <string>
 
-// Plays the named cue ("ka-boom.aiff", "fuse.aiff", "match.aiff") without waiting.
-void playAIFFFile(const char* fileName);
+#include "base/cue.h"
 
 // Where the cues go: mixed in the game's process, to a player program, or nowhere.
 enum class SoundOutput { Mixer, Player, Silent };
 
-// Opens the audio device and loads the cues from the data folders. Where no device opens, the
+// Takes the cues from now on, opens the audio device and loads the cues from the data folders.
+// Where no device opens, the
 // player is chosen instead (choosePlayer); where there is none either, cues are silent and one
 // line on standard error says why.
 SoundOutput startSound();
@@ -33,18 +33,12 @@ void changeSoundVolume(int steps);
 void setSoundMuted(bool on);
 bool soundMuted();
 
-// Hands every cue to `watcher` too, before it is played (a game over the network sends it to the
-// other player); null watches none.
-void setCueWatcher(void (*watcher)(const char* fileName));
-
-// Routes every cue to `sink` instead of the player; an empty function restores the player.
-void setCueSink(std::function<void(const char*)> sink);
-
 // Chooses the player once: the workstation's player where it exists, else the first stand-in on
 // PATH. Returns the chosen program, or an empty string when there is none (cues are silent).
 std::string choosePlayer();
 
-// Uses `program` as the player from now on (an empty string makes every cue silent).
+// Uses `program` as the player from now on (an empty string makes every cue silent); the cues
+// come here from then on.
 void setPlayer(const std::string& program);
 
 // Reaps every finished player without blocking.

@@ -126,7 +126,7 @@ protected:
     void tick(float dt, bool moveClock)
     {
         if (moveClock) clock.now += static_cast<int>(dt);
-        gameTick(dt);
+        gameTick(dt, {});
     }
 };
 
@@ -454,10 +454,8 @@ TEST_F(Stall, ABombPushingAWallThroughAStallStaysOnItsSide)
             leftBomb->heading = side.heading;
             leftBomb->lastActionTime = start;
             rightBomb->lastActionTime = start;
-            startWalk(leftBomb, MOTION_FORWARD);
             clock.now = start + stallMillis;
-            playInterval(start, clock.now);
-            stopWalk(leftBomb);
+            playInterval(start, clock.now, {PlayerCommand{MOTION_FORWARD, 0}, PlayerCommand{}});
             EXPECT_EQ(static_cast<int>(leftBomb->x / 12.5f), rx);
             EXPECT_EQ(static_cast<int>(leftBomb->z / 12.5f), ry);
             EXPECT_EQ(outsideFreeArea(world().maze, leftBomb), "");
@@ -476,7 +474,7 @@ TEST_F(Stall, AComputerBombKeepsToItsRouteAfterASlowStart)
         int from = 0;
         clock.now = 1500;
         for (long ticks = 0; !world().inReset && ticks < 20000; ++ticks) {
-            playInterval(from, clock.now);
+            playInterval(from, clock.now, {});
             const float apart = std::hypot(rightBomb->x - leftBomb->x, rightBomb->z - leftBomb->z);
             const std::string fault = apart < 5.0f ? "" : outsideFreeArea(world().maze, rightBomb);
             if (!fault.empty() && faults++ < 3) ADD_FAILURE() << "tick " << ticks << ": " << fault;
@@ -498,11 +496,67 @@ TEST_F(Stall, ShortIntervalsAreOneTick)
     keepRoundGoing();
     placeBomb(leftBomb, 100.0f, 100.0f);
     leftBomb->lastActionTime = 0;
-    startTurn(leftBomb, MOTION_LEFT);
     clock.now = MAX_TICK_MILLIS;
-    playInterval(0, MAX_TICK_MILLIS);
+    playInterval(0, MAX_TICK_MILLIS, {PlayerCommand{MOTION_LEFT, 0}, PlayerCommand{}});
     EXPECT_EQ(leftBomb->lastActionTime, MAX_TICK_MILLIS);
     EXPECT_FLOAT_EQ(leftBomb->heading, 180.0f + MAX_TICK_MILLIS * 0.36f);
+}
+
+// The players' commands reach the bombs through the tick alone: the walk and turn held go on
+// through every tick of a long interval, each use press sets off the carried detonator once
+// (in the interval's first tick only), and a bomb the computer drives takes its walk from the
+// computer, not from the keys.
+TEST_F(Stall, CommandsActThroughTheTick)
+{
+    struct Counted : Object {
+        int uses = 0;
+        Counted() { use = [](Object* o) { static_cast<Counted*>(o)->uses++; }; }
+    };
+    struct Case {
+        const char* name;
+        int robot;
+        PlayerCommand command;
+        int intervalMillis;
+        int uses;
+        bool turned;
+    };
+    const Case cases[] = {
+        {"held turn, one tick", 0, {MOTION_LEFT, 0}, MAX_TICK_MILLIS, 0, true},
+        {"held turn through a stall", 0, {MOTION_LEFT, 0}, 5 * MAX_TICK_MILLIS, 0, true},
+        {"two presses, one tick", 0, {0, 2}, MAX_TICK_MILLIS, 2, false},
+        {"a press through a stall acts once", 0, {0, 1}, 5 * MAX_TICK_MILLIS, 1, false},
+        {"the computer's bomb: presses act, the turn does not", 1, {MOTION_LEFT, 1}, MAX_TICK_MILLIS, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startWorld(2, HARD, 11);
+        RemoveObjects(world().maze);
+        keepRoundGoing();
+        Counted detonator;
+        leftBomb->leftHand = &detonator;
+        leftBomb->robot = static_cast<unsigned char>(c.robot);
+        placeBomb(leftBomb, 100.0f, 100.0f);
+        leftBomb->lastActionTime = 0;
+        const float heading = leftBomb->heading;
+        clock.now = c.intervalMillis;
+        playInterval(0, c.intervalMillis, {c.command, PlayerCommand{}});
+        EXPECT_EQ(detonator.uses, c.uses);
+        if (c.turned) {
+            EXPECT_FLOAT_EQ(leftBomb->heading, heading + c.intervalMillis * 0.36f);
+        } else if (!c.robot) {
+            EXPECT_FLOAT_EQ(leftBomb->heading, heading);
+        }
+        // The next interval's empty command lets go of the turn.
+        const float after = leftBomb->heading;
+        clock.now += MAX_TICK_MILLIS;
+        playInterval(c.intervalMillis, clock.now, {});
+        if (!c.robot) {
+            EXPECT_FLOAT_EQ(leftBomb->heading, after);
+        }
+        leftBomb->leftHand = nullptr;
+        leftBomb->robot = 0;
+        TearDown();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,4 +1,4 @@
-#include "base/sound.h"
+#include "audio/sound.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -26,8 +26,6 @@ extern char** environ;
 
 namespace {
 
-std::function<void(const char*)> cueSink;
-void (*cueWatcher)(const char*) = nullptr;
 std::optional<std::string> chosenPlayer;
 std::vector<pid_t> players;
 
@@ -232,14 +230,27 @@ std::string findDataFile(const char* name)
     return name;
 }
 
+namespace {
+
+// The cue output: the mixer when the device is open, else the player.
+void playCue(const char* fileName)
+{
+    if (mixerOpen) {
+        const int cue = cueIndex(fileName);
+        if (cue >= 0) queueCue(cue);
+        return;
+    }
+    reapPlayers();
+    if (!audible()) return;
+    if (pid_t pid = startPlayer(player(), findDataFile(fileName))) players.push_back(pid);
+}
+
+}  // namespace
+
 void setPlayer(const std::string& program)
 {
     chosenPlayer = program;
-}
-
-void setCueSink(std::function<void(const char*)> sink)
-{
-    cueSink = std::move(sink);
+    setCueOutput(playCue);
 }
 
 void reapPlayers()
@@ -256,6 +267,7 @@ void reapPlayers()
 
 SoundOutput startSound()
 {
+    setCueOutput(playCue);
     if (mixerOpen) return SoundOutput::Mixer;
     std::string reason;
     if (openMixer(reason)) return SoundOutput::Mixer;
@@ -309,34 +321,9 @@ bool soundMuted()
     return muted;
 }
 
-void setCueWatcher(void (*watcher)(const char* fileName))
-{
-    cueWatcher = watcher;
-}
-
-void playAIFFFile(const char* fileName)
-{
-    if (cueWatcher) cueWatcher(fileName);
-    if (cueSink) {
-        cueSink(fileName);
-        return;
-    }
-    if (mixerOpen) {
-        const int cue = cueIndex(fileName);
-        if (cue >= 0) queueCue(cue);
-        return;
-    }
-    reapPlayers();
-    if (!audible()) return;
-    if (pid_t pid = startPlayer(player(), findDataFile(fileName))) players.push_back(pid);
-}
-
 void playQuitSound(int maxMillis)
 {
-    if (cueSink) {
-        cueSink("ltt.aiff");
-        return;
-    }
+    if (cueTakenBySink("ltt.aiff")) return;
     if (mixerOpen) {
         using Clock = std::chrono::steady_clock;
         const auto deadline = Clock::now() + std::chrono::milliseconds(maxMillis);
