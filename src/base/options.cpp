@@ -57,7 +57,10 @@ const ValueOption valueOptions[] = {
      "the number of players must be 0, 1 or 2"},
     {"--difficulty", "-d", false,
      [](Game& g, const char* v) {
-         g.leftDifficulty = g.rightDifficulty = strcasecmp(v, "HARD") == 0 ? HARD : EASY;
+         // HARD and MEDIUM (in any case) name their levels; any other word is the easy one.
+         g.leftDifficulty = g.rightDifficulty = strcasecmp(v, "HARD") == 0     ? HARD
+                                                : strcasecmp(v, "MEDIUM") == 0 ? MEDIUM
+                                                                               : EASY;
          return true;
      },
      ""},

@@ -103,8 +103,10 @@ bool inSight(const Bomb& bomb)
 
 void burnFuses(float dt)
 {
+    // Once a bomb has blown up the round is decided: a survivor's fuse burns no further, so the
+    // point it has won is not lost while the walls sink.
     for (Bomb* bomb : {leftBomb, rightBomb})
-        if (bomb && inSight(*bomb)) burnFuse(bomb, dt);
+        if (bomb && !world().inReset && inSight(*bomb)) burnFuse(bomb, dt);
 }
 
 void stepView(int player, int now)

@@ -53,7 +53,8 @@ bool inCircle(const Bomb& bomb, const ViewCircle& circle);
 bool inSight(const Bomb& bomb);
 
 // A lit fuse burns by game time while its bomb is in either player's view: each bomb in sight
-// burns by `dt` milliseconds (the tick, after the cameras have moved).
+// burns by `dt` milliseconds (the tick, after the cameras have moved), until a bomb has blown up
+// and the round is decided.
 void burnFuses(float dt);
 
 // One view's step at game clock `now`: every explosion in the maze grows when due and works out

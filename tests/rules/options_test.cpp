@@ -74,12 +74,18 @@ const SettingsCase settingsCases[] = {
          EXPECT_EQ(g.leftDifficulty, 0);
          EXPECT_EQ(g.rightDifficulty, 0);
      }},
-    {"any word but HARD means easy", {"--difficulty", "tricky"}, [](const Game& g) {
+    {"any word but HARD or MEDIUM means easy", {"--difficulty", "tricky"}, [](const Game& g) {
          EXPECT_EQ(g.leftDifficulty, 0);
      }},
-    {"MEDIUM is the title screen's alone: easy here", {"-d", "MEDIUM"}, [](const Game& g) {
+    {"MEDIUM means the middle level for both bombs", {"-d", "MEDIUM"}, [](const Game& g) {
+         EXPECT_EQ(g.leftDifficulty, MEDIUM);
+         EXPECT_EQ(g.rightDifficulty, MEDIUM);
+     }},
+    {"medium in any case", {"--difficulty", "Medium"}, [](const Game& g) {
+         EXPECT_EQ(g.leftDifficulty, MEDIUM);
+     }},
+    {"a word that only begins like MEDIUM is easy", {"-d", "MED"}, [](const Game& g) {
          EXPECT_EQ(g.leftDifficulty, EASY);
-         EXPECT_EQ(g.rightDifficulty, EASY);
      }},
     {"hard in any case stays hard", {"-D", "hard"}, [](const Game& g) {
          EXPECT_EQ(g.leftDifficulty, 2);

@@ -707,6 +707,27 @@ TEST_F(RoundChange, OneBombBlownUpScoresForTheSurvivorWhenTheWallsHaveSunk)
     EXPECT_EQ(gameRandCalls(), draws);
 }
 
+// Once a bomb has blown up, the survivor's fuse burns no further: lit with a tenth of a second
+// left, it does not burn out while the walls sink, and the survivor scores. (A survivor caught in
+// the explosion still blows up: that is the blast, not the fuse.)
+TEST_F(RoundChange, TheSurvivorsFuseStopsOnceTheRoundIsDecided)
+{
+    startWorld(0, HARD, 31);
+    scatterBombs();
+    rightBomb->fuse = 0.1f;
+    blowUp(leftBomb, true, BlastCause::Detonator);
+    endExplosions();
+    for (int i = 0; i < 200 && world().currentWallHeight != 8.0f; ++i) {
+        if (world().inReset) {
+            EXPECT_EQ(rightBomb->fuse, 0.1f) << "tick " << i;
+        }
+        tick(16.0f, true);
+    }
+    EXPECT_EQ(world().rScore, 1) << "the survivor scores";
+    EXPECT_EQ(world().lScore, 0);
+    EXPECT_EQ(rightBomb->enabled, 1);
+}
+
 TEST_F(RoundChange, BothBombsBlownUpScoreNothing)
 {
     startWorld(2, HARD, 32);
