@@ -113,17 +113,21 @@ struct Offset {
 };
 constexpr Offset RING[8] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
 
-// Takes the picture of a font's glyphs in the current window: draws them in white, a band of
-// cell rows at a time, into the bottom-left corner of its back buffer, reads them back and puts
-// back the pixels that were there. Returns the texture and the glyphs' boxes; the texture is 0
-// when the window is too small or nothing is drawn to read (feedback mode).
+// Takes the picture of a font's glyphs in the current window: draws them in white, one row of
+// cells at a time, into the bottom-left corner of its back buffer, reads them back and puts back
+// the pixels that were there. One row at a time, because the window's size as GLUT reports it
+// may not yet be the size of the surface drawn on: a window just made full screen without a
+// window manager reports the screen's size for a frame while its surface is still the old one,
+// and a band as tall as the reported window would lose every row above the old surface. Returns
+// the texture and the glyphs' boxes; the texture is 0 when the window is too small or nothing
+// is drawn to read (feedback mode).
 GlyphPicture takeGlyphs(void* font)
 {
     GLint mode = GL_RENDER;
     glGetIntegerv(GL_RENDER_MODE, &mode);
     if (mode != GL_RENDER) return {};
-    const int bandRows = std::min(ROWS, glutGet(GLUT_WINDOW_HEIGHT) / CELL_H);
-    if (glutGet(GLUT_WINDOW_WIDTH) < PICTURE_W || bandRows < 1) return {};
+    constexpr int bandRows = 1;
+    if (glutGet(GLUT_WINDOW_WIDTH) < PICTURE_W || glutGet(GLUT_WINDOW_HEIGHT) < CELL_H) return {};
 
     const int bandH = bandRows * CELL_H;
     std::vector<unsigned char> saved(PICTURE_W * bandH * 3);

@@ -4,7 +4,10 @@
 # player's score, the right half the right's. The keys steer both bombs there, F11 again gives
 # back the two 400x300 windows where they were, and Escape quits with the jingle. "-f" starts
 # split. The score grows with the view: at 3840x2160 its digits are twice as tall as at 1920x1080,
-# which are some three times those of a 400x300 window.
+# which are some three times those of a 400x300 window. The title's words are whole in a view
+# made full screen with no window manager (its first frames are drawn while the window's surface
+# is still the old size): the small print keeps its share of ink beside the heading, as in a
+# 400x300 window.
 source "$(dirname "$0")/lib/common.sh" "$@"
 
 lemon='r > 0.97 && g > 0.97 && b < 0.03'
@@ -67,9 +70,59 @@ digit_height() {
     DIGITS_LEFT=$(echo "$box" | cut -d+ -f2)
 }
 
+# words_ratio FILE WxH+X+Y: in the title screen's view at that rectangle of FILE, the ink of the
+# hints at the bottom (white, in its lowest fifth) over that of the heading (yellow, in its top
+# sixth); sets RATIO. The words grow together with the view, so a view whose small print lost
+# letters has a clearly smaller ratio than a 400x300 window's.
+words_ratio() {
+    local w h x y heading hints
+    w=${2%%x*}; h=${2#*x}; h=${h%%+*}; x=$(echo "$2" | cut -d+ -f2); y=$(echo "$2" | cut -d+ -f3)
+    crop "$1" "${w}x$((h / 6))+$x+$y" words-heading.png
+    crop "$1" "${w}x$((h / 5))+$x+$((y + h - h / 5))" words-hints.png
+    heading=$(convert words-heading.png -fx "(r > 0.8 && g > 0.7 && b < 0.4) ? 1 : 0" -format '%[fx:mean*w*h]' info:) ||
+        fail "could not measure $1"
+    hints=$(convert words-hints.png -fx "(r > 0.85 && g > 0.85 && b > 0.85) ? 1 : 0" -format '%[fx:mean*w*h]' info:) ||
+        fail "could not measure $1"
+    RATIO=$(awk -v a="$hints" -v b="$heading" 'BEGIN { printf "%.3f", (b > 0 ? a / b : 0) }')
+}
+
+# title_words_whole: the game, started with -f on its title screen, shows the title's words in
+# the left half with at least nine tenths of the 400x300 window's ratio ($WINDOW_RATIO).
+title_words_whole() {
+    local deadline=$((SECONDS + 30))
+    start_game -f
+    wait_layout "${WIDTH}x$HEIGHT+0+0"
+    FULL=$WINDOWS
+    while :; do
+        capture "$FULL" title-full.png
+        words_ratio title-full.png "$((WIDTH / 2))x$HEIGHT+0+0"
+        at_least "$RATIO" "$(awk -v r="$WINDOW_RATIO" 'BEGIN { print 0.9 * r }')" && break
+        [ $SECONDS -ge $deadline ] &&
+            fail "the full-screen title at ${WIDTH}x$HEIGHT has lost letters: its hints over its heading $RATIO, in a 400x300 window $WINDOW_RATIO"
+        sleep 0.3
+    done
+    LEFT_WIN=$FULL
+    quit_game 20
+}
+
 private_display 1920x1080
 WIDTH=1920
 HEIGHT=1080
+
+# The title in a 400x300 window, then full screen.
+start_game
+find_windows
+deadline=$((SECONDS + 30))
+while :; do
+    capture "$LEFT_WIN" title-window.png
+    words_ratio title-window.png 400x300+0+0
+    WINDOW_RATIO=$RATIO
+    at_least "$RATIO" 0.5 && break
+    [ $SECONDS -ge $deadline ] && fail "the title in a window shows no hints ($RATIO)"
+    sleep 0.3
+done
+quit_game
+title_words_whole
 
 start_game -l LEMON -r grape
 find_windows
@@ -149,6 +202,7 @@ quit_game
 private_display 3840x2160
 WIDTH=3840
 HEIGHT=2160
+title_words_whole
 start_game --fullscreen -l LEMON -r grape
 wait_layout 3840x2160+0+0
 FULL=$WINDOWS
