@@ -15,7 +15,10 @@
 
 namespace {
 
-constexpr size_t MAX_FILE_BYTES = 16 * 1024;
+// A file larger than this is read up to its last whole line within it.
+constexpr size_t MAX_FILE_BYTES = 1024 * 1024;
+// What is echoed of a bad name or value, at most.
+constexpr size_t MAX_ECHO = 40;
 constexpr int PLAY_COUNT = static_cast<int>(std::size(KEPT_PLAYS));
 const char* const DIFFICULTIES[] = {"easy", "medium", "hard"};
 constexpr int MAX_GOAL = 100;
@@ -33,6 +36,26 @@ std::string lower(std::string s)
 {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
+}
+
+// A word of the file as it may be echoed on a terminal: every byte that is not printable ASCII
+// as \xNN, and cut at MAX_ECHO bytes with "..." after it.
+std::string shown(const std::string& word)
+{
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < word.size() && i < MAX_ECHO; ++i) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        if (c >= 0x20 && c < 0x7f && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    if (word.size() > MAX_ECHO) out += "...";
+    return out;
 }
 
 bool readNumber(const std::string& word, int low, int high, int& out)
@@ -134,12 +157,18 @@ std::vector<std::string> readSettings(const std::string& text, const std::string
 {
     std::vector<std::string> problems;
     std::vector<int> givenOn(std::size(entries), 0);
-    std::istringstream in(text);
+    // A byte-order mark (an editor's, in UTF-8) is no part of the first line.
+    const bool marked = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    std::istringstream in(marked ? text.substr(3) : text);
     std::string raw;
     for (int number = 1; std::getline(in, raw); ++number) {
         auto bad = [&](const std::string& reason) {
             problems.push_back(fileName + ":" + std::to_string(number) + ": " + reason);
         };
+        if (raw.size() > MAX_SETTINGS_LINE) {
+            bad("too long (" + std::to_string(raw.size()) + " bytes); passed over");
+            continue;
+        }
         const std::string line = trim(raw);
         if (line.empty() || line[0] == '#') continue;
         const auto equals = line.find('=');
@@ -152,7 +181,7 @@ std::vector<std::string> readSettings(const std::string& text, const std::string
         const auto entry = std::find_if(std::begin(entries), std::end(entries),
                                         [&](const Entry& e) { return name == e.name; });
         if (entry == std::end(entries)) {
-            bad("unknown name \"" + trim(line.substr(0, equals)) + "\"");
+            bad("unknown name \"" + shown(trim(line.substr(0, equals))) + "\"");
             continue;
         }
         const size_t index = static_cast<size_t>(entry - std::begin(entries));
@@ -164,12 +193,13 @@ std::vector<std::string> readSettings(const std::string& text, const std::string
         }
         int read = 0;
         if (!entry->read(value, read)) {
-            bad("bad value \"" + trim(line.substr(equals + 1)) + "\" for " + entry->name +
+            bad("bad value \"" + shown(trim(line.substr(equals + 1))) + "\" for " + entry->name +
                 ": it must be " + entry->wanted);
             continue;
         }
         givenOn[index] = number;
         kept.*(entry->field) = read;
+        if (entry->field == &KeptSettings::goal) kept.goalLine = number;
     }
     return problems;
 }
@@ -214,8 +244,12 @@ KeptSettings loadSettings()
         std::fprintf(stderr, "Kablor: %s: longer than %zu bytes: the lines past it are left out\n",
                      path.c_str(), MAX_FILE_BYTES);
     }
-    for (const std::string& problem : readSettings(text, path, kept))
-        std::fprintf(stderr, "Kablor: %s\n", problem.c_str());
+    const std::vector<std::string> problems = readSettings(text, path, kept);
+    for (size_t i = 0; i < problems.size() && i < MAX_SETTINGS_PROBLEMS; ++i)
+        std::fprintf(stderr, "Kablor: %s\n", problems[i].c_str());
+    if (problems.size() > MAX_SETTINGS_PROBLEMS)
+        std::fprintf(stderr, "Kablor: %s: %zu more bad lines passed over\n", path.c_str(),
+                     problems.size() - MAX_SETTINGS_PROBLEMS);
     return kept;
 }
 

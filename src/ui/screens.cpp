@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -37,6 +39,18 @@ bool keptTaken = false;
 KeptSettings kept;
 bool titleShown = false;
 int keptVolumeSeen = -1;
+// The title's choices as first offered from the file, and which of them the players have changed
+// since: a value the file gives is written back as it stands until its very choice is changed
+// (a goal the title does not offer stays in the file).
+KeptSettings offered;
+struct Touched {
+    bool play = false, leftColor = false, rightColor = false, difficulty = false, goal = false;
+} touched;
+
+bool offeredGoal(int points)
+{
+    return std::find(std::begin(MATCH_GOALS), std::end(MATCH_GOALS), points) != std::end(MATCH_GOALS);
+}
 
 const char* const modeNames[] = {"Two players", "Against the computer", "Computer against computer",
                                  "Host a game", "Join a game"};
@@ -72,15 +86,25 @@ void takeKeptChoices()
     if (!keeping || keptTaken || thisGame.choosesGame) return;
     keptTaken = true;
     if (kept.play >= 0 && kept.play < MODE_COUNT) choices.mode = static_cast<Mode>(kept.play);
+    // Each colour the file gives is its side's; two the same, neither. A side whose colour the
+    // file does not give moves on from the other's when they would be the same.
     const int left = kept.leftColor, right = kept.rightColor;
-    if (left >= 0 && right >= 0 && left != right) {
-        choices.color[LEFT_PLAYER] = left;
-        choices.color[RIGHT_PLAYER] = right;
+    if (left != right || left < 0) {
+        if (left >= 0) choices.color[LEFT_PLAYER] = left;
+        if (right >= 0) choices.color[RIGHT_PLAYER] = right;
+        if (choices.color[LEFT_PLAYER] == choices.color[RIGHT_PLAYER]) {
+            const int moves = right >= 0 ? LEFT_PLAYER : RIGHT_PLAYER;
+            choices.color[moves] = wrap(choices.color[1 - moves] + 1, COLOR_COUNT);
+        }
     }
     if (kept.difficulty >= EASY && kept.difficulty <= HARD)
         choices.difficulty = static_cast<Difficulty>(kept.difficulty);
-    if (std::find(std::begin(MATCH_GOALS), std::end(MATCH_GOALS), kept.goal) != std::end(MATCH_GOALS))
-        choices.goal = kept.goal;
+    if (offeredGoal(kept.goal)) choices.goal = kept.goal;
+    offered.play = static_cast<int>(choices.mode);
+    offered.leftColor = choices.color[LEFT_PLAYER];
+    offered.rightColor = choices.color[RIGHT_PLAYER];
+    offered.difficulty = choices.difficulty;
+    offered.goal = choices.goal;
 }
 
 bool overNetwork()
@@ -539,7 +563,12 @@ void keepChoices(const KeptSettings& fromFile)
     keeping = true;
     keptTaken = false;
     kept = fromFile;
+    touched = {};
     keptVolumeSeen = soundVolume();
+    if (kept.goal >= 0 && !offeredGoal(kept.goal))
+        std::fprintf(stderr, "Kablor: %s:%d: goal %d is not offered on the title; kept as it is\n",
+                     settingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")).c_str(),
+                     kept.goalLine, kept.goal);
 }
 
 void saveChangedChoices()
@@ -547,11 +576,17 @@ void saveChangedChoices()
     if (!keeping) return;
     KeptSettings now = kept;
     if (titleShown && keptTaken) {
-        now.play = static_cast<int>(choices.mode);
-        now.leftColor = choices.color[LEFT_PLAYER];
-        now.rightColor = choices.color[RIGHT_PLAYER];
-        now.difficulty = choices.difficulty;
-        now.goal = choices.goal;
+        // A choice the players have changed is theirs; one they have not keeps the file's value,
+        // or takes the title's where the file gives none.
+        auto choose = [&now](int KeptSettings::*field, bool& changed, int chosen) {
+            changed = changed || chosen != offered.*field;
+            if (changed || now.*field < 0) now.*field = chosen;
+        };
+        choose(&KeptSettings::play, touched.play, static_cast<int>(choices.mode));
+        choose(&KeptSettings::leftColor, touched.leftColor, choices.color[LEFT_PLAYER]);
+        choose(&KeptSettings::rightColor, touched.rightColor, choices.color[RIGHT_PLAYER]);
+        choose(&KeptSettings::difficulty, touched.difficulty, choices.difficulty);
+        choose(&KeptSettings::goal, touched.goal, choices.goal);
     }
     // The volume as the players changed it; the command line's stays its own.
     if (soundVolume() != keptVolumeSeen) {

@@ -4,7 +4,10 @@
 // a match won at its goal going back to the title screen.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "game/maze.h"
 #include "game/object.h"
 #include "game/objectowner.h"
+#include "base/keptsettings.h"
 #include "base/options.h"
 #include "test_support.h"
 #include "ui/screens.h"
@@ -235,6 +239,62 @@ TEST_F(Screens, TheTwoColoursAreNeverTheSame)
     EXPECT_EQ(titleChoices().color[LEFT_PLAYER], azure + 1);
     tap('a');
     EXPECT_EQ(titleChoices().color[LEFT_PLAYER], azure - 1);
+}
+
+// What a person wrote in the settings file stays: a goal the title does not offer is named once
+// and written back as it stands until the goal's own choice is changed, and one colour alone is
+// its side's.
+TEST_F(Screens, HandWrittenSettingsStayUntilTheirOwnChoiceChanges)
+{
+    char folder[] = "/tmp/kablor-title-settings-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedXdg = xdg ? xdg : "";
+    setenv("XDG_CONFIG_HOME", folder, 1);
+    const std::string path = std::string(folder) + "/kablor/settings";
+    auto fileText = [&path] {
+        std::stringstream text;
+        text << std::ifstream(path).rdbuf();
+        return text.str();
+    };
+
+    KeptSettings file;
+    file.goal = 7;
+    file.goalLine = 3;
+    file.leftColor = colorIndex("lime");
+    testing::internal::CaptureStderr();
+    keepChoices(file);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Kablor: " + path + ":3: goal 7 is not offered on the title; kept as it is\n");
+    startScreens(true);
+    EXPECT_EQ(titleRowText(ROW_COLOR, LEFT_PLAYER), "Your colour: Lime") << "one colour alone is its side's";
+    EXPECT_EQ(titleRowText(ROW_COLOR, RIGHT_PLAYER), "Your colour: Azure");
+    EXPECT_EQ(titleRowText(ROW_GOAL, LEFT_PLAYER), "First to: Endless");
+
+    tap('d');  // the way to play changes: the file is written, the goal as it was
+    saveChangedChoices();
+    std::string text = fileText();
+    EXPECT_NE(text.find("play = against the computer\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("goal = 7\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("left colour = lime\n"), std::string::npos) << text;
+
+    for (int i = 0; i < 3; ++i) tap('s');  // down to the goal
+    ASSERT_EQ(titleRow(LEFT_PLAYER), ROW_GOAL);
+    tap('d');  // endless -> 3: now the goal is the player's
+    saveChangedChoices();
+    text = fileText();
+    EXPECT_NE(text.find("goal = 3\n"), std::string::npos) << text;
+    tap('a');  // and back to endless: still the player's choice
+    saveChangedChoices();
+    text = fileText();
+    EXPECT_NE(text.find("goal = endless\n"), std::string::npos) << text;
+
+    keepChoices(KeptSettings{});
+    if (xdg)
+        setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    std::system(("rm -rf '" + std::string(folder) + "'").c_str());
 }
 
 TEST_F(Screens, TheCommandLineChoosingTheGameSkipsTheTitle)

@@ -36,6 +36,7 @@ TEST(KeptSettings, LinesOfTheFile)
     endless.goal = 0;
     KeptSettings leftLime;
     leftLime.leftColor = 4;
+    const std::string tooLong = "goal = 5" + std::string(292, ' ') + "\nvolume = 30\n";
     const Case cases[] = {
         {"empty", "", KeptSettings{}, {}},
         {"every line",
@@ -62,6 +63,17 @@ TEST(KeptSettings, LinesOfTheFile)
          {"settings:2: left colour is given already on line 1; the value of line 1 stays"}},
         {"a bad line before a good one of the same name", "volume = loud\nvolume = 30\n",
          onlyVolume, {"settings:1: bad value \"loud\" for volume: it must be a number from 0 to 100"}},
+        {"an editor's byte-order mark before the first name", "\xEF\xBB\xBFvolume = 30\n", onlyVolume, {}},
+        {"a line too long is named; the lines after it are read",
+         tooLong.c_str(), onlyVolume, {"settings:1: too long (300 bytes); passed over"}},
+        {"control bytes and other bytes are echoed escaped",
+         "vol\x1b[2Jume = 3\nvolume = l\xc3\xa4ut\x07\n", KeptSettings{},
+         {"settings:1: unknown name \"vol\\x1b[2Jume\"",
+          "settings:2: bad value \"l\\xc3\\xa4ut\\x07\" for volume: it must be a number from 0 to 100"}},
+        {"what is echoed is cut short", "volume = 0123456789012345678901234567890123456789012345\n",
+         KeptSettings{},
+         {"settings:1: bad value \"0123456789012345678901234567890123456789...\" for volume: it must be "
+          "a number from 0 to 100"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -143,6 +155,39 @@ TEST_F(SettingsFile, ABadLineIsNamedAndPassedOver)
     EXPECT_EQ(loadSettings().volume, 40);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Kablor: " + folder + "/config/kablor/settings:2: expected \"name = value\"\n");
+}
+
+// Whatever a person's editor or a stray copy left there, the game says a few lines and reads what
+// it can: a first line of 100 kB does not hide the good lines after it, and a file of random bytes
+// gives at most a few lines and a count, none of them with a control byte.
+TEST_F(SettingsFile, ManyBadLinesGiveAFewLinesAndACount)
+{
+    ASSERT_EQ(mkdir((folder + "/config").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((folder + "/config/kablor").c_str(), 0700), 0);
+    const std::string path = folder + "/config/kablor/settings";
+    std::ofstream(path) << std::string(100 * 1024, 'x') << "\nvolume = 40\ngoal = 5\n";
+    testing::internal::CaptureStderr();
+    const KeptSettings read = loadSettings();
+    EXPECT_EQ(read.volume, 40);
+    EXPECT_EQ(read.goal, 5);
+    EXPECT_EQ(read.goalLine, 3);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Kablor: " + path + ":1: too long (102400 bytes); passed over\n");
+
+    std::string noise;
+    unsigned state = 12345;
+    for (int i = 0; i < 8192; ++i) {
+        state = state * 1103515245u + 12345u;
+        noise += static_cast<char>(state >> 16);
+    }
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << noise;
+    testing::internal::CaptureStderr();
+    loadSettings();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_LE(lines(said), static_cast<int>(MAX_SETTINGS_PROBLEMS) + 1) << said;
+    EXPECT_NE(said.find(" more bad lines passed over\n"), std::string::npos) << said;
+    for (char c : said)
+        EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7f)) << "byte " << static_cast<int>(static_cast<unsigned char>(c));
 }
 
 TEST_F(SettingsFile, AnUnreadableFileIsNamedOnce)
