@@ -41,8 +41,8 @@ Binding bindings[] = {
     {Device::Key, {'-', '_'}, ANY_PLAYER, Action::DetailDown},
     {Device::Key, {'+', '='}, ANY_PLAYER, Action::DetailUp},
     {Device::Key, {'m', 'M'}, ANY_PLAYER, Action::Mute},
-    {Device::Key, {'9', '9'}, ANY_PLAYER, Action::VolumeDown},
-    {Device::Key, {'0', '0'}, ANY_PLAYER, Action::VolumeUp},
+    {Device::Key, {'9', '9'}, ANY_PLAYER, Action::VolumeDown, Place::Nine},
+    {Device::Key, {'0', '0'}, ANY_PLAYER, Action::VolumeUp, Place::Zero},
     {Device::Key, {'p', 'P'}, ANY_PLAYER, Action::Pause},
     {Device::SpecialKey, {SPECIAL_F1, SPECIAL_F1}, ANY_PLAYER, Action::Help},
     {Device::SpecialKey, {SPECIAL_F11, SPECIAL_F11}, ANY_PLAYER, Action::FullScreen},
@@ -269,6 +269,11 @@ int capitalOf(int c)
 
 namespace {
 
+bool isNumberRow(Place place)
+{
+    return place == Place::Nine || place == Place::Zero;
+}
+
 // The table as written above, before anything was bound into it.
 const std::vector<Binding>& defaultBindings()
 {
@@ -314,8 +319,13 @@ Binding boundRow(int row)
             b.codes[0] = b.codes[1] = -1;
         return b;
     }
-    if (b.place != Place::Unplaced && placeCharacters[static_cast<int>(b.place)] > 0)
+    if (b.place != Place::Unplaced && placeCharacters[static_cast<int>(b.place)] > 0) {
+        const int digit = b.codes[0];
         setKey({Device::Key, placeCharacters[static_cast<int>(b.place)]});
+        // A key of the number row gives its digit with Shift where the layout puts another
+        // character first (AZERTY's ç and à): both are that key.
+        if (isNumberRow(b.place)) b.codes[1] = digit;
+    }
     // A player's own key wins over a default that the layout happens to put on it.
     for (const OwnKey& own : ownKeys)
         if (own.key.device == b.device && own.key.code == b.codes[0]) b.codes[0] = b.codes[1] = -1;
@@ -360,6 +370,8 @@ std::vector<BoundInput> inputsFor(int player, Action action)
             const BoundInput input{b.device, code};
             if (b.device == Device::Key && code != b.codes[0] && code == capitalOf(b.codes[0]))
                 continue;  // a letter's capital is the same key
+            if (isNumberRow(b.place) && code == b.codes[0] && code != b.codes[1])
+                continue;  // a number key is named by its digit
             if (std::find(out.begin(), out.end(), input) == out.end()) out.push_back(input);
         }
     }

@@ -1,12 +1,13 @@
 // input: the one table of player actions. Owns which key or controller input does what for which
 // player (walk forward or back, turn left or right, use the carried detonator, detail down or
-// up, mute, volume down or up, pause, help, full screen), which of those inputs are held right now, and the
-// command each player's inputs make for the next tick (game/command.h): a release while the
-// opposite input of that player is still held goes on in the held direction. The keyboard callbacks and the controllers both come
-// through here; a screen other than play (the title) may take the players' presses instead of
-// the bombs. The default letter keys are named by their place on a US keyboard; the characters
-// they give on the keyboard's own layout, and the players' own keys, are handed in from outside
-// (the table knows nothing of X or files).
+// up, mute, volume down or up, pause, help, full screen), which of those inputs are held right
+// now, and the command each player's inputs make for the next tick (game/command.h): a release
+// while the opposite input of that player is still held goes on in the held direction. The
+// keyboard callbacks and the controllers both come through here; a screen other than play (the
+// title) may take the players' presses instead of the bombs. The default letter keys and the
+// volume's 9 and 0 are named by their place on a US keyboard; the characters they give on the
+// keyboard's own layout, and the players' own keys, are handed in from outside (the table knows
+// nothing of X or files).
 #pragma once
 
 #include <array>
@@ -39,9 +40,10 @@ enum : int {
     SPECIAL_ALT_L = 116, SPECIAL_ALT_R = 117, SPECIAL_SUPER_L = 118, SPECIAL_SUPER_R = 119,
 };
 
-// The places on a US keyboard that the default letter keys are named by.
-enum class Place : int { Unplaced, W, A, S, D, Q, Backslash };
-constexpr int PLACE_COUNT = 7;
+// The places on a US keyboard that the default letter keys, and the volume's number keys, are
+// named by.
+enum class Place : int { Unplaced, W, A, S, D, Q, Backslash, Nine, Zero };
+constexpr int PLACE_COUNT = 9;
 
 // A controller's inputs as the table knows them; the stick's four directions are inputs of
 // their own, apart from the D-pad's.

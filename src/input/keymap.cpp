@@ -24,6 +24,7 @@ struct PlaceKey {
 constexpr PlaceKey placeKeys[] = {
     {Place::W, "AD02", 25}, {Place::A, "AC01", 38}, {Place::S, "AC02", 39},
     {Place::D, "AC03", 40}, {Place::Q, "AD01", 24}, {Place::Backslash, "BKSL", 51},
+    {Place::Nine, "AE09", 18}, {Place::Zero, "AE10", 19},
 };
 
 KeyCode keycodeOf(XkbDescPtr xkb, const PlaceKey& place)

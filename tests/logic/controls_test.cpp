@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/bomb.h"
+#include "audio/sound.h"
 #include "input/controls.h"
 #include "input/input.h"
 #include "app/shell.h"
@@ -124,6 +125,42 @@ TEST_F(OwnKeys, TheFilesKeysDriveTheBombs)
     key('w', 0, 0);
     EXPECT_EQ(takeCommand(LEFT_PLAYER), (PlayerCommand{0, 1})) << "w is the left player's use key";
     EXPECT_FALSE(pressInput(Device::SpecialKey, SPECIAL_CTRL_R)) << "Right Ctrl was replaced";
+}
+
+// The volume's 9 and 0 are keys of the number row: on AZERTY they give ç and à without Shift and
+// the digits with it, and both turn the volume; the help names them by their digits, as the keys
+// show them. On US they are the digits alone.
+TEST_F(OwnKeys, TheVolumeKeysByTheirPlaceOnTheNumberRow)
+{
+    std::array<int, PLACE_COUNT> azerty{};
+    azerty[static_cast<int>(Place::Nine)] = 0xe7;  // ç
+    azerty[static_cast<int>(Place::Zero)] = 0xe0;  // à
+    struct Case {
+        const char* layout;
+        std::array<int, PLACE_COUNT> places;
+        unsigned char down, up;
+    };
+    const Case cases[] = {
+        {"AZERTY without Shift", azerty, 0xe7, 0xe0},
+        {"AZERTY with Shift", azerty, '9', '0'},
+        {"US", {}, '9', '0'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        bindPlaces(c.places);
+        setSoundMuted(false);
+        setSoundVolume(50);
+        key(c.down, 0, 0);
+        upKey(c.down, 0, 0);
+        EXPECT_EQ(soundVolume(), 50 - VOLUME_STEP);
+        key(c.up, 0, 0);
+        key(c.up, 0, 0);
+        EXPECT_EQ(soundVolume(), 50 + VOLUME_STEP);
+        EXPECT_EQ(keysOf(L, Action::VolumeDown), "9");
+        EXPECT_EQ(keysOf(L, Action::VolumeUp), "0");
+    }
+    bindPlaces({});
+    setSoundVolume(100);
 }
 
 TEST_F(OwnKeys, KeysByTheirPlaceOnTheLayout)
