@@ -499,17 +499,29 @@ std::string titleKeys(int player)
 std::vector<ShownLine> roundEndLines()
 {
     std::vector<ShownLine> lines;
-    for (const RoundBlast& blast : world().blasts) {
-        Color color = blast.player == LEFT_PLAYER ? thisGame.leftColor : thisGame.rightColor;
+    auto colorOf = [](int player) {
+        Color color = player == LEFT_PLAYER ? thisGame.leftColor : thisGame.rightColor;
         color[3] = 1.0f;
-        const std::string name = colorName(colorIndexOf(blast.player == LEFT_PLAYER
-                                                            ? thisGame.leftColor
-                                                            : thisGame.rightColor));
+        return color;
+    };
+    auto nameOf = [](int player) {
+        return colorName(colorIndexOf(player == LEFT_PLAYER ? thisGame.leftColor : thisGame.rightColor));
+    };
+    for (const RoundBlast& blast : world().blasts) {
+        const Color color = colorOf(blast.player);
+        const std::string name = nameOf(blast.player);
         switch (blast.cause) {
         case BlastCause::Detonator: lines.push_back({name + "'s detonator", color}); break;
         case BlastCause::FuseBurntOut: lines.push_back({name + "'s fuse burnt out", color}); break;
         case BlastCause::CaughtInBlast: lines.push_back({"Caught in the blast", color}); break;
         }
+    }
+    // Who scores: the survivor of a single blast; nobody when both bombs blew up.
+    if (world().blasts.size() == 1) {
+        const int survivor = world().blasts[0].player == LEFT_PLAYER ? RIGHT_PLAYER : LEFT_PLAYER;
+        lines.push_back({nameOf(survivor) + " scores", colorOf(survivor)});
+    } else if (world().blasts.size() > 1) {
+        lines.push_back({"Nobody scores", Color{0.85f, 0.85f, 0.85f, 1.0f}});
     }
     return lines;
 }

@@ -139,8 +139,8 @@ struct ShownLine {
 };
 
 // While the walls sink after a blast: what happened, a line a blast in the colour of the bomb
-// that blew up ("Azure's detonator", "Cardinal's fuse burnt out", "Caught in the blast"). Empty
-// otherwise.
+// that blew up ("Azure's detonator", "Cardinal's fuse burnt out", "Caught in the blast"), then
+// who scores ("Cardinal scores" in the survivor's colour, or "Nobody scores"). Empty otherwise.
 std::vector<ShownLine> roundEndLines();
 
 // A short notice after the sound was muted or its volume changed ("Sound off", "Volume 70%"),

@@ -251,7 +251,8 @@ void drawBand(const std::vector<ShownLine>& lines, bool outlined)
 }
 
 // What ended the round, while the walls sink: a line a blast, in the colour of the bomb that blew
-// up, outlined, low in the view so that the explosion shows above it.
+// up, and who scores, outlined, high in the view: over the far maze, clear of the bomb seen from
+// behind in the lower middle and of the explosion where it stood.
 void drawRoundEnd(const std::vector<ShownLine>& lines)
 {
     FlatDrawing flat;
@@ -261,7 +262,7 @@ void drawRoundEnd(const std::vector<ShownLine>& lines)
     std::vector<std::string> texts;
     for (const ShownLine& line : lines) texts.push_back(line.text);
     const float ls = fitting(s, TextStyle::Line, texts, w - 16.0f * s);
-    float y = std::floor(static_cast<float>(vp[3]) * 0.3f);
+    float y = std::floor(static_cast<float>(vp[3]) * 0.72f);
     box(0.0f, y - 8.0f * s - 24.0f * s * static_cast<float>(lines.size() - 1), w, y + 20.0f * s,
         backdrop);
     for (const ShownLine& line : lines) {

@@ -108,9 +108,9 @@ TEST_F(RoundEnd, EachBlastSaysWhatBlewWhomUpInThatPlayersColour)
     ASSERT_NE(azure, nullptr);
     azure->collideAction(azure, leftBomb);
     ASSERT_EQ(rightBomb->enabled, 0);
-    ASSERT_EQ(roundEndLines().size(), 1u);
-    EXPECT_EQ(roundEndLines()[0].text, "Azure's detonator");
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Azure's detonator", "Cardinal scores"}));
     EXPECT_EQ(roundEndLines()[0].color, opaque(AZURE));
+    EXPECT_EQ(roundEndLines()[1].color, opaque(CARDINAL)) << "the survivor's colour";
 
     // Its explosion catches the left bomb too.
     Explosion* blast = nullptr;
@@ -118,7 +118,7 @@ TEST_F(RoundEnd, EachBlastSaysWhatBlewWhomUpInThatPlayersColour)
         if (o->type == EXPLOSION) blast = static_cast<Explosion*>(o);
     ASSERT_NE(blast, nullptr);
     blast->collideAction(blast, leftBomb);
-    EXPECT_EQ(texts(), (std::vector<std::string>{"Azure's detonator", "Caught in the blast"}));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Azure's detonator", "Caught in the blast", "Nobody scores"}));
     EXPECT_EQ(roundEndLines()[1].color, opaque(CARDINAL));
 
     // The next round has nothing to say.
@@ -132,7 +132,7 @@ TEST_F(RoundEnd, EachBlastSaysWhatBlewWhomUpInThatPlayersColour)
     cardinal->collideAction(cardinal, leftBomb);
     ASSERT_EQ(leftBomb->leftHand, cardinal);
     useBombObject(leftBomb);
-    EXPECT_EQ(texts(), std::vector<std::string>{"Cardinal's detonator"});
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Cardinal's detonator", "Azure scores"}));
     EXPECT_EQ(roundEndLines()[0].color, opaque(CARDINAL));
 
     // A fuse burnt out; a new match starts with nothing to say.
@@ -140,7 +140,7 @@ TEST_F(RoundEnd, EachBlastSaysWhatBlewWhomUpInThatPlayersColour)
     changeRound();
     rightBomb->fuse = 0.0f;
     bombAction(rightBomb);
-    EXPECT_EQ(texts(), std::vector<std::string>{"Azure's fuse burnt out"});
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Azure's fuse burnt out", "Cardinal scores"}));
     clearMaze();
     startMatch();
     EXPECT_TRUE(roundEndLines().empty());
@@ -173,7 +173,7 @@ TEST_F(RoundEnd, AJoiningMachineSaysWhatItsHostSays)
     for (Object* o = world().maze->head; o; o = o->next)
         if (o->type == EXPLOSION) o->collideAction(o, leftBomb);
     const std::vector<std::string> host = texts();
-    ASSERT_EQ(host, (std::vector<std::string>{"Azure's detonator", "Caught in the blast"}));
+    ASSERT_EQ(host, (std::vector<std::string>{"Azure's detonator", "Caught in the blast", "Nobody scores"}));
     sentAndShown();
     EXPECT_EQ(texts(), host);
     EXPECT_EQ(world().roundDrawn, 0);
