@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "base/options.h"
@@ -47,7 +49,33 @@ struct Host {
     enet_uint32 lastInputAt = 0;   // when the player's latest input came
     std::uint32_t inputSequence = 0;  // the latest input acted on, which every update carries
     std::uint8_t goal = 0;            // the match's points to win, 0 for endless
+    NetSayings sayings;               // what strangers make the host say, now and then
+    long dropsAtSeat[static_cast<int>(NetDrop::Count)] = {};  // the receiver's drops when let in
 } host;
+
+// Says a line that a stranger can make the host say as often as it likes, now and then.
+void sayNowAndThen(const char* kind, const ENetPeer* peer, const std::string& line)
+{
+    if (const std::optional<std::string> said = host.sayings.pass(kind, peer->address.host, line, enet_time_get()))
+        netSay(said->c_str());
+}
+
+// The messages of the player's game that were not played since it was let in, by why, said once
+// as it goes: a game that sends what no game sends is named, not only counted.
+void sayPlayersDrops()
+{
+    std::string why;
+    long total = 0;
+    for (int i = 0; i < static_cast<int>(NetDrop::Count); ++i) {
+        const long n = host.receiver.dropped(static_cast<NetDrop>(i)) - host.dropsAtSeat[i];
+        if (n <= 0) continue;
+        total += n;
+        why += (why.empty() ? "" : ", ") + std::to_string(n) + " " + netDropName(static_cast<NetDrop>(i));
+    }
+    if (total > 0)
+        netSay(("the other player's game sent " + std::to_string(total) +
+                " messages that were not played (" + why + ").").c_str());
+}
 
 // Connections that have not been seated: a newcomer until its hello, a refused one until it has
 // read why. Each goes at its deadline.
@@ -150,7 +178,7 @@ void hostLetsIn(ENetPeer* peer, const NetHello& hello)
         std::snprintf(line, sizeof line,
                       "refused a player whose game speaks network version %u (this one speaks %u).",
                       hello.version, ourVersion());
-        netSay(line);
+        sayNowAndThen("version", peer, line);
         return;
     }
     // A player let in whose game has not played yet gives its seat to a newcomer from the same
@@ -170,7 +198,7 @@ void hostLetsIn(ENetPeer* peer, const NetHello& hello)
     if (host.player) {
         netSend(peer, encodeRefuse({NetRefusal::GameFull, ourVersion()}), RELIABLE);
         refuseLater(peer);
-        netSay("refused a second player: the game is full.");
+        sayNowAndThen("full", peer, "refused a second player: the game is full.");
         return;
     }
     forgetNewcomer(peer);
@@ -178,6 +206,8 @@ void hostLetsIn(ENetPeer* peer, const NetHello& hello)
     host.inputSequence = 0;
     host.heard = false;
     host.receiver.reset();
+    for (int i = 0; i < static_cast<int>(NetDrop::Count); ++i)
+        host.dropsAtSeat[i] = host.receiver.dropped(static_cast<NetDrop>(i));
     host.usePresses = 0;
     host.motion = 0;
     host.usesToPlay = 0;
@@ -206,6 +236,7 @@ void hostLetsIn(ENetPeer* peer, const NetHello& hello)
 // The player has gone: `quit` when its game said so, else its game stopped answering.
 void hostLoses(bool quit)
 {
+    if (host.player) sayPlayersDrops();
     if (host.player) host.player->data = nullptr;
     host.player = nullptr;
     host.receiver.reset();
@@ -229,6 +260,7 @@ void hostHearsGoodbye(std::uint32_t why)
         hostLoses(why == NET_BYE_QUIT);
         return;
     }
+    sayPlayersDrops();
     host.player->data = nullptr;
     host.player = nullptr;
     host.receiver.reset();

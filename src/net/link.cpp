@@ -132,6 +132,30 @@ void netSay(const char* line)
     std::fflush(stderr);
 }
 
+std::optional<std::string> NetSayings::pass(const char* kind, std::uint32_t address,
+                                            const std::string& line, std::uint32_t now)
+{
+    auto same = [&](const Said& s) { return std::strcmp(s.kind, kind) == 0 && s.address == address; };
+    auto found = std::find_if(said_.begin(), said_.end(), same);
+    if (found != said_.end()) {
+        if (now - found->at < NET_SAY_SPACING_MILLIS) {
+            found->heldBack++;
+            return std::nullopt;
+        }
+        const long held = found->heldBack;
+        *found = {kind, address, now, 0};
+        if (held == 0) return line;
+        return line + " (and " + std::to_string(held) + " more like it since the last said)";
+    }
+    if (said_.size() >= NET_SAY_KEYS) {
+        said_.erase(std::min_element(said_.begin(), said_.end(), [now](const Said& a, const Said& b) {
+            return now - a.at > now - b.at;
+        }));
+    }
+    said_.push_back({kind, address, now, 0});
+    return line;
+}
+
 bool statsOn()
 {
     return stats.on;

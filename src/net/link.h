@@ -9,6 +9,7 @@
 #include <enet/enet.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,29 @@ void netSend(ENetPeer* peer, const std::vector<std::uint8_t>& bytes, enet_uint8 
 
 // One line on standard error, "Kablor: " first.
 void netSay(const char* line);
+
+// Lines said now and then, for what strangers can make the host say as often as they like: at
+// most one line of each kind for each address every NET_SAY_SPACING_MILLIS; the lines held back
+// meanwhile are counted, and the count goes with the next one said. Remembers at most
+// NET_SAY_KEYS kinds and addresses (the one said longest ago gives way).
+constexpr std::uint32_t NET_SAY_SPACING_MILLIS = 5000;
+constexpr std::size_t NET_SAY_KEYS = 64;
+class NetSayings {
+public:
+    // The line to say at `now` (milliseconds) for `kind` from `address`, with the count of those
+    // held back since the last one said; nothing while it is too soon.
+    std::optional<std::string> pass(const char* kind, std::uint32_t address, const std::string& line,
+                                    std::uint32_t now);
+
+private:
+    struct Said {
+        const char* kind;
+        std::uint32_t address;
+        std::uint32_t at;
+        long heldBack;
+    };
+    std::vector<Said> said_;
+};
 
 // The statistics are kept (KABLOR_NET_STATS is set).
 bool statsOn();

@@ -6,8 +6,11 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "net/link.h"
 #include "net/wire.h"
 
 namespace {
@@ -326,6 +329,35 @@ TEST(NetMessages, OlderInputsAndStatesAreDroppedAsOutOfOrder)
     receiver.reset();  // a new peer starts its counts afresh
     EXPECT_FALSE(read(encodeState(sampleState(1, 4))));  // no round yet
     EXPECT_TRUE(read(encodeInput({1, 0, 0})));
+}
+
+// What strangers can make the host say as often as they like is said now and then: the first
+// line of a kind from an address at once, the same again within the spacing held back and
+// counted, the next after it with the count; kinds and addresses apart; and with more addresses
+// than it remembers, the one said longest ago is forgotten.
+TEST(NetSayings, AStrangerIsHeardNowAndThen)
+{
+    NetSayings s;
+    EXPECT_EQ(s.pass("full", 1, "full.", 0), std::optional<std::string>("full."));
+    EXPECT_FALSE(s.pass("full", 1, "full.", 100));
+    EXPECT_FALSE(s.pass("full", 1, "full.", NET_SAY_SPACING_MILLIS - 1));
+    EXPECT_TRUE(s.pass("full", 2, "full.", 200)) << "another address";
+    EXPECT_TRUE(s.pass("version", 1, "v.", 300)) << "another kind";
+    EXPECT_EQ(s.pass("full", 1, "full.", NET_SAY_SPACING_MILLIS),
+              std::optional<std::string>("full. (and 2 more like it since the last said)"));
+    EXPECT_FALSE(s.pass("full", 1, "full.", NET_SAY_SPACING_MILLIS + 1));
+
+    // 133 refusals in 15 s from one stranger: three lines.
+    NetSayings flood;
+    int lines = 0;
+    for (std::uint32_t i = 0; i < 133; ++i) lines += flood.pass("full", 7, "x", i * 113).has_value();
+    EXPECT_EQ(lines, 3);
+
+    // A thousand addresses, each heard; the first is long forgotten, so it is heard again at once.
+    NetSayings many;
+    for (std::uint32_t a = 0; a < 1000; ++a) EXPECT_TRUE(many.pass("full", a, "x", a)) << a;
+    EXPECT_TRUE(many.pass("full", 0, "x", 1000));
+    EXPECT_FALSE(many.pass("full", 999, "x", 1001)) << "a recent one is still remembered";
 }
 
 }  // namespace
