@@ -233,7 +233,9 @@ void idle()
     pumpGamepads();
     if (!runNetGame(lastTime, now)) {
         const TickCommands keys{takeCommand(LEFT_PLAYER), takeCommand(RIGHT_PLAYER)};
-        runScreens(lastTime, now, networkCommands(keys));
+        // The game plays no sound itself: the cues it started are played here (and a host's
+        // cue watcher sends them on).
+        for (const char* cue : runScreens(lastTime, now, networkCommands(keys)).cues) playAIFFFile(cue);
     }
     // Once a frame while the game is shown (in play, paused, or its winner over it), each view
     // takes its step: explosions grow and sparkle, lit flames flicker.

@@ -9,7 +9,7 @@
 #include "base/angles.h"
 #include "base/clock.h"
 #include "game/object.h"
-#include "base/cue.h"
+#include "game/events.h"
 
 namespace {
 
@@ -193,7 +193,7 @@ void bombAction(Bomb* bomb)
 void startFuse(Bomb* bomb)
 {
     bomb->burning = 1;
-    playAIFFFile("fuse.aiff");
+    emitCue("fuse.aiff");
 }
 
 void snuffFuse(Bomb* bomb)
@@ -268,7 +268,7 @@ void setObject(Bomb* bomb, Object* obj, char slot)
     if (slot == 1 && !bomb->leftHand) {
         bomb->leftHand = obj;
     } else if (slot == 2 && !bomb->rightHand) {
-        playAIFFFile("match.aiff");
+        emitCue("match.aiff");
         bomb->rightHand = obj;
     } else if (obj->destroy) {
         // A full hand refuses the object; it has already left the maze, so it leaves play.

@@ -6,14 +6,14 @@
 #include <new>
 
 #include "base/random.h"
-#include "base/cue.h"
+#include "game/events.h"
 #include "game/bomb.h"
 #include "game/maze.h"
 #include "game/objectowner.h"
 
 Explosion* CreateExplosion(Bomb* bomb)
 {
-    playAIFFFile("ka-boom.aiff");
+    emitCue("ka-boom.aiff");
     return NewExplosion(bomb->x, 0.0f, bomb->z, bomb->radius);
 }
 

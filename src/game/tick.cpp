@@ -33,7 +33,7 @@ void applyCommand(Bomb* bomb, const PlayerCommand& command)
 
 }  // namespace
 
-void gameTick(float dt, const TickCommands& commands)
+GameEvents gameTick(float dt, const TickCommands& commands)
 {
     // The bombs' contact spheres, taken before the first push moves the left bomb.
     static float leftBombX, leftBombY, leftBombZ, leftRadius;
@@ -58,17 +58,23 @@ void gameTick(float dt, const TickCommands& commands)
     followBombs();
     burnFuses(dt);
     endRoundIfNothingCanEndIt();
+    return takeEvents();
 }
 
-void playInterval(int from, int now, const TickCommands& commands)
+GameEvents playInterval(int from, int now, const TickCommands& commands)
 {
     TickCommands held = commands;
+    GameEvents events;
+    auto keep = [&events](GameEvents tick) {
+        events.cues.insert(events.cues.end(), tick.cues.begin(), tick.cues.end());
+    };
     for (; now - from > MAX_TICK_MILLIS; from += MAX_TICK_MILLIS) {
         HeldClock at(from + MAX_TICK_MILLIS);
-        gameTick(static_cast<float>(MAX_TICK_MILLIS), held);
+        keep(gameTick(static_cast<float>(MAX_TICK_MILLIS), held));
         for (PlayerCommand& command : held) command.uses = 0;  // a press acts once
     }
-    gameTick(static_cast<float>(now - from), held);
+    keep(gameTick(static_cast<float>(now - from), held));
+    return events;
 }
 
 void walkBomb(Bomb* bomb, const Maze* maze, int from, int now)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "game/command.h"
+#include "game/events.h"
 
 struct Bomb;
 struct Maze;
@@ -12,7 +13,8 @@ struct Maze;
 // One game tick of `dt` milliseconds: the commands (each player's walk and turn, and the use
 // presses), ended explosions removed, walls and round change, computer steering, motion, walls
 // and object contacts, bomb against bomb, cameras, fuses. Nothing else writes a bomb's motion.
-void gameTick(float dt, const TickCommands& commands);
+// Returns what happened (game/events.h): everything since the events were last taken.
+GameEvents gameTick(float dt, const TickCommands& commands);
 
 // The longest tick the game plays at once.
 constexpr int MAX_TICK_MILLIS = 50;
@@ -22,8 +24,8 @@ constexpr int MAX_TICK_MILLIS = 50;
 // a stopped process) is played as ticks of MAX_TICK_MILLIS at the clock readings they would have
 // had, then one for the rest, so a bomb never passes through a wall, the computer keeps to its
 // route and no contact is skipped. The walk and turn held go on through every tick of the
-// interval; the use presses act once, in its first.
-void playInterval(int from, int now, const TickCommands& commands);
+// interval; the use presses act once, in its first. Returns what happened in all of them, in order.
+GameEvents playInterval(int from, int now, const TickCommands& commands);
 
 // Moves one bomb alone from game clock `from` to `now` as the tick moves it, in steps of at most
 // MAX_TICK_MILLIS: its own motion (bombAction) and the walls (KeepOffWalls), touching no object

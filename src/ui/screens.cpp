@@ -395,21 +395,22 @@ bool askingToQuit()
     return asking;
 }
 
-void runScreens(int from, int now, const TickCommands& commands)
+GameEvents runScreens(int from, int now, const TickCommands& commands)
 {
     switch (current) {
     case Screen::Play: {
-        playInterval(from, now, commands);
+        GameEvents events = playInterval(from, now, commands);
         if (matchWon()) showWinner(now);
-        return;
+        return events;
     }
     case Screen::Winner:
         if (winnerShownEnough(now)) showTitle();
-        return;
+        break;
     case Screen::Title:
     case Screen::Paused:
-        return;
+        break;
     }
+    return {};
 }
 
 bool matchWon()

@@ -15,6 +15,7 @@
 #include "base/keptsettings.h"
 #include "base/options.h"
 #include "game/command.h"
+#include "game/events.h"
 #include "input/input.h"
 
 enum class Screen { Title, Play, Paused, Winner };
@@ -106,9 +107,9 @@ bool escapeQuits();
 bool askingToQuit();
 
 // One pass of the main loop, the clock having moved from `from` to `now`: in play, the game is
-// played through that interval with the players' `commands`, and a match whose goal a player has reached shows its winner;
+// played through that interval with the players' `commands` (what happened is returned), and a match whose goal a player has reached shows its winner;
 // after WINNER_MILLIS the title screen comes back. Paused or on the title, the game stands still.
-void runScreens(int from, int now, const TickCommands& commands);
+GameEvents runScreens(int from, int now, const TickCommands& commands);
 
 // The match being played has a goal and a player has reached it.
 bool matchWon();

@@ -24,8 +24,22 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // Helpers
 
-// One log for everything a test wants to see in order: cues, destroyed and used objects.
+// One log for everything a test wants to see in order: cues, destroyed and used objects. The
+// game hands its cues out as events (game/events.h); they go into the log before each object
+// noted and before the log is read, so the log keeps the order things happened in.
 std::vector<std::string> events;
+
+void logCues()
+{
+    for (const char* cue : takeEvents().cues) events.push_back(std::string("cue ") + cue);
+}
+
+// The log, with the cues started so far.
+const std::vector<std::string>& logged()
+{
+    logCues();
+    return events;
+}
 
 // An object that writes its destruction and its use into the log.
 struct Tracked : Object {
@@ -34,12 +48,14 @@ struct Tracked : Object {
 
 void destroyTracked(Object* obj)
 {
+    logCues();
     events.push_back("destroy " + std::to_string(static_cast<Tracked*>(obj)->id));
     destroyObject(obj);
 }
 
 void useTracked(Object* obj)
 {
+    logCues();
     events.push_back("use " + std::to_string(static_cast<Tracked*>(obj)->id));
 }
 
@@ -53,16 +69,16 @@ Tracked* tracked(int id, int type)
     return obj;
 }
 
-// Clears the log and sends every cue into it while it lives.
+// Clears the log (and the cues not yet taken) while it lives.
 struct EventLog {
     EventLog()
     {
+        takeEvents();
         events.clear();
-        setCueSink([](const char* name) { events.push_back(std::string("cue ") + name); });
     }
     ~EventLog()
     {
-        setCueSink([](const char*) {});
+        takeEvents();
         events.clear();
     }
 };
@@ -202,7 +218,7 @@ TEST(BombRecord, HomeBombResetsTheRoundFieldsAndReleasesBothHands)
     EXPECT_EQ(bomb->heading, 180.0f);
     EXPECT_EQ(bomb->leftHand, nullptr);
     EXPECT_EQ(bomb->rightHand, nullptr);
-    EXPECT_EQ(events, (Events{"destroy 1", "destroy 2"}));
+    EXPECT_EQ(logged(), (Events{"destroy 1", "destroy 2"}));
     // What the round reset leaves alone: a held key keeps walking from home.
     EXPECT_EQ(bomb->motion, MOTION_FORWARD | MOTION_LEFT);
     EXPECT_EQ(bomb->armAngle, 30.0f);
@@ -216,7 +232,7 @@ TEST(BombRecord, HomeBombResetsTheRoundFieldsAndReleasesBothHands)
     // Empty hands: nothing to release.
     events.clear();
     homeBomb(bomb);
-    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(logged().empty());
 }
 
 TEST(BombControls, SettersChangeOnlyTheirBits)
@@ -429,7 +445,7 @@ TEST(BombMotion, StartAndSnuffFuse)
     EXPECT_EQ(bomb->burning, 1);
     startFuse(bomb);  // lighting a lit fuse only plays the cue again
     EXPECT_EQ(bomb->burning, 1);
-    EXPECT_EQ(events, (Events{"cue fuse.aiff", "cue fuse.aiff"}));
+    EXPECT_EQ(logged(), (Events{"cue fuse.aiff", "cue fuse.aiff"}));
     snuffFuse(bomb);
     EXPECT_EQ(bomb->burning, 0);
     EXPECT_EQ(bomb->fuse, 42.5f);
@@ -515,22 +531,12 @@ TEST(FuseInSight, AFullFuseLastsItsTimeAtAnyTickLengthWhileInEitherView)
 
 class BombFuse : public BombWorld {};
 
-// Takes a snapshot of the round state at every cue.
-struct Snapshot {
-    std::string cue;
-    int enabled;
-    int visible;
-    int inReset;
-    float wallHeight;
-    int count;
-    int explosions;
-};
-
 // An item that notes, when it is swept away, how many explosions the list holds.
 void destroyNotingExplosions(Object* obj)
 {
     int explosions = 0;
     for (Object* o = world().maze->head; o; o = o->next) explosions += o->type == EXPLOSION;
+    logCues();
     events.push_back("sweep with " + std::to_string(explosions) + " explosion");
     destroyObject(obj);
 }
@@ -539,13 +545,8 @@ TEST_F(BombFuse, BurntOutFuseFollowsTheRoundEndProtocol)
 {
     TestClock clock;
     events.clear();
-    std::vector<Snapshot> snapshots;
     Bomb* bomb = leftBomb;
-    setCueSink([&](const char* name) {
-        events.push_back(std::string("cue ") + name);
-        snapshots.push_back({name, bomb->enabled, bomb->visible, world().inReset, world().currentWallHeight,
-                             world().maze->count, countOf(EXPLOSION)});
-    });
+    takeEvents();
     ReplaceObjects(world().maze);
     Object* witness = tracked(5, MATCH);
     witness->destroy = destroyNotingExplosions;
@@ -558,20 +559,14 @@ TEST_F(BombFuse, BurntOutFuseFollowsTheRoundEndProtocol)
     clock.now = 500;
 
     bombAction(bomb);
-    setCueSink([](const char*) {});
 
-    // Flags, the reset and the walls come before the explosion and its cue; the items are
-    // still there when the explosion starts.
-    ASSERT_EQ(snapshots.size(), 1u);
-    EXPECT_EQ(snapshots[0].cue, "ka-boom.aiff");
-    EXPECT_EQ(snapshots[0].enabled, 0);
-    EXPECT_EQ(snapshots[0].visible, 0);
-    EXPECT_EQ(snapshots[0].inReset, 1);
-    EXPECT_EQ(snapshots[0].wallHeight, -8.0f);
-    EXPECT_EQ(snapshots[0].count, 5);
-    EXPECT_EQ(snapshots[0].explosions, 0);
+    // Flags, the reset and the walls are set; the cue came with the explosion, before the sweep.
+    EXPECT_EQ(bomb->enabled, 0);
+    EXPECT_EQ(bomb->visible, 0);
+    EXPECT_EQ(world().inReset, 1);
+    EXPECT_EQ(world().currentWallHeight, -8.0f);
     // The explosion is linked before the sweep, which leaves it alone.
-    EXPECT_EQ(events, (Events{"cue ka-boom.aiff", "sweep with 1 explosion"}));
+    EXPECT_EQ(logged(), (Events{"cue ka-boom.aiff", "sweep with 1 explosion"}));
 
     // Afterwards the list holds the one explosion, where the bomb stood.
     ASSERT_EQ(world().maze->count, 1);
@@ -597,7 +592,7 @@ TEST_F(BombFuse, BurntOutFuseFollowsTheRoundEndProtocol)
     EventLog log;
     clock.now = 600;
     bombAction(bomb);
-    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(logged().empty());
     EXPECT_EQ(world().maze->count, 1);
     EXPECT_EQ(bomb->lastActionTime, 600);
 }
@@ -632,7 +627,7 @@ TEST_F(BombFuse, OnlyAnEnabledBombWithNoFuseLeftExplodes)
         clock.now += 10;
         bombAction(rightBomb);
         EXPECT_EQ(countOf(EXPLOSION), c.explodes ? 1 : 0);
-        EXPECT_EQ(events, c.explodes ? Events{"cue ka-boom.aiff"} : Events{});
+        EXPECT_EQ(logged(), c.explodes ? Events{"cue ka-boom.aiff"} : Events{});
         EXPECT_EQ(world().inReset, c.explodes ? 1 : 0);
         EXPECT_EQ(world().currentWallHeight, c.explodes ? -8.0f : 8.0f);
         if (c.explodes) {
@@ -723,7 +718,7 @@ TEST(BombCollide, ContactAndPushOut)
         EXPECT_NEAR(bomb->z, c.z, 1e-5);
         EXPECT_EQ(other->x, c.ox);  // only the given bomb moves
         EXPECT_EQ(other->z, c.oz);
-        EXPECT_TRUE(events.empty());
+        EXPECT_TRUE(logged().empty());
     }
 }
 
@@ -811,11 +806,11 @@ TEST(BombCollide, CarriedMatchLightsTheOtherBombOnce)
 
         EXPECT_EQ(collide(carrier, other->x, other->z, r, c.mode, other), c.contact);
         if (c.matchSpent) {
-            EXPECT_EQ(events, (Events{"cue fuse.aiff", "destroy 7"}));
+            EXPECT_EQ(logged(), (Events{"cue fuse.aiff", "destroy 7"}));
             EXPECT_EQ(carrier->rightHand, nullptr);
             EXPECT_EQ(other->burning, 1);
         } else {
-            EXPECT_TRUE(events.empty());
+            EXPECT_TRUE(logged().empty());
             EXPECT_NE(carrier->rightHand, nullptr);
             EXPECT_EQ(other->burning, c.otherBurning);
         }
@@ -828,7 +823,7 @@ TEST(BombCollide, CarriedMatchLightsTheOtherBombOnce)
         // The next tick of the same contact finds an empty match hand.
         events.clear();
         collide(carrier, other->x, other->z, r, c.mode, other);
-        EXPECT_TRUE(events.empty());
+        EXPECT_TRUE(logged().empty());
     }
 }
 
@@ -842,7 +837,7 @@ TEST(BombCollide, TwoMatchCarriersLightEachOther)
     tickCollide(left, right, &l, &r);
     EXPECT_EQ(left->burning, 1);
     EXPECT_EQ(right->burning, 1);
-    EXPECT_EQ(events, (Events{"cue fuse.aiff", "destroy 1", "cue fuse.aiff", "destroy 2"}));
+    EXPECT_EQ(logged(), (Events{"cue fuse.aiff", "destroy 1", "cue fuse.aiff", "destroy 2"}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -899,21 +894,26 @@ TEST(BombHands, SetObjectTakesIntoAnEmptyHandAndReleasesARefusedObject)
 
         setObject(bomb, offered, c.slot);
 
-        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(logged(), c.events);
         EXPECT_EQ(bomb->leftHand, c.where == Left ? offered : left);
         EXPECT_EQ(bomb->rightHand, c.where == Right ? offered : right);
     }
 }
 
-TEST(BombHands, MatchCueSoundsBeforeTheMatchIsStored)
+// A match taken into the hand starts its cue once, as the game's event; the game plays no sound.
+TEST(BombHands, AMatchTakenStartsItsCueAsAnEvent)
 {
     TestBomb bomb;
-    std::vector<bool> handEmptyAtCue;
-    setCueSink([&](const char*) { handEmptyAtCue.push_back(bomb->rightHand == nullptr); });
+    takeEvents();
+    std::vector<std::string> played;
+    setCueSink([&](const char* name) { played.emplace_back(name); });
     Object* match = tracked(1, MATCH);
     setObject(bomb, match, 2);
     setCueSink([](const char*) {});
-    EXPECT_EQ(handEmptyAtCue, std::vector<bool>{true});
+    EXPECT_TRUE(played.empty()) << "nothing played by the game itself";
+    const GameEvents happened = takeEvents();
+    ASSERT_EQ(happened.cues.size(), 1u);
+    EXPECT_STREQ(happened.cues[0], "match.aiff");
     EXPECT_EQ(bomb->rightHand, match);
 }
 
@@ -943,7 +943,7 @@ TEST(BombHands, UseActsOnTheDetonatorHandOnly)
         bomb->leftHand = left;
         bomb->rightHand = right;
         useBombObject(bomb);
-        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(logged(), c.events);
         EXPECT_EQ(bomb->leftHand, left);  // the used object stays in the hand
         EXPECT_EQ(bomb->rightHand, right);
     }

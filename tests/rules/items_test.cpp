@@ -291,13 +291,13 @@ TEST_F(ItemContact, WhatEachItemDoesToTheBombThatTouchesIt)
         Object* const rightBefore = toucher->rightHand;
         toucher->burning = 1;
 
-        CueRecorder cues;
+        takenCues();  // the cues before the touch are not the touch's
         const short result = item->collideAction(item, toucher);
 
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(world().maze->count, c.countAfter);
         EXPECT_EQ(static_cast<int>(listed().size()), c.countAfter);
-        EXPECT_EQ(cues.cues, c.cues);
+        EXPECT_EQ(takenCues(), c.cues);
         EXPECT_EQ(toucher->leftHand, c.held == DetonatorHand ? item : leftBefore);
         EXPECT_EQ(toucher->rightHand, c.held == MatchHand ? item : rightBefore);
         if (c.held != Nowhere) {  // only a kept item may still be read
@@ -403,12 +403,11 @@ TEST_F(ItemContact, ScanStopsAfterDetonatorsAndScissorsAndGoesOnAfterAMatch)
 TEST_F(ItemContact, TouchingAnExplosionBlowsTheBombUpWithoutASweep)
 {
     clearMaze();
-    CueRecorder cues;
     Explosion* first = CreateExplosion(leftBomb);
     linkList(world().maze, first);
     Object* match = lay(CreateMatch());
     placeBomb(rightBomb, 80.0f, 90.0f);
-    cues.cues.clear();
+    takenCues();
 
     EXPECT_EQ(first->collideAction(first, rightBomb), 0);
 
@@ -416,7 +415,7 @@ TEST_F(ItemContact, TouchingAnExplosionBlowsTheBombUpWithoutASweep)
     EXPECT_EQ(rightBomb->visible, 0);
     EXPECT_EQ(world().inReset, 1);
     EXPECT_EQ(world().currentWallHeight, -8.0f);
-    EXPECT_EQ(cues.cues, Cues{"ka-boom.aiff"});
+    EXPECT_EQ(takenCues(), Cues{"ka-boom.aiff"});
     ASSERT_EQ(world().maze->count, 3);
     const std::vector<Object*> objects = listed();
     EXPECT_EQ(objects[0]->type, EXPLOSION);
@@ -462,7 +461,7 @@ TEST_F(Detonators, UsingACarriedDetonatorBlowsUpTheBombOfItsColour)
         ASSERT_EQ(detonator->collideAction(detonator, carrier), 1);
         ASSERT_EQ(carrier->leftHand, detonator);
 
-        CueRecorder cues;
+        takenCues();
         useBombObject(carrier);
 
         Bomb* victim = c.leftExplodes ? leftBomb : rightBomb;
@@ -472,7 +471,7 @@ TEST_F(Detonators, UsingACarriedDetonatorBlowsUpTheBombOfItsColour)
         EXPECT_EQ(survivor->enabled, 1);
         EXPECT_EQ(world().inReset, 1);
         EXPECT_EQ(world().currentWallHeight, -8.0f);
-        EXPECT_EQ(cues.cues, Cues{"ka-boom.aiff"});
+        EXPECT_EQ(takenCues(), Cues{"ka-boom.aiff"});
         EXPECT_EQ(types(), std::vector<int>{EXPLOSION});  // the match was swept
         EXPECT_EQ(world().maze->head->x, victim->x);
         EXPECT_EQ(world().maze->head->z, victim->z);
@@ -486,7 +485,7 @@ TEST_F(Detonators, UsingItAgainDuringTheResetStartsANewExplosion)
     Object* detonator = CreateDetonator(thisGame.leftColor.data());
     linkList(world().maze, at(detonator, leftBomb->x, leftBomb->z));
     ASSERT_EQ(detonator->collideAction(detonator, leftBomb), 1);
-    CueRecorder cues;
+    takenCues();
 
     useBombObject(leftBomb);
     ASSERT_EQ(world().maze->count, 1);
@@ -495,7 +494,7 @@ TEST_F(Detonators, UsingItAgainDuringTheResetStartsANewExplosion)
     world().currentWallHeight = 3.0f;
     useBombObject(leftBomb);
 
-    EXPECT_EQ(cues.cues, (Cues{"ka-boom.aiff", "ka-boom.aiff"}));
+    EXPECT_EQ(takenCues(), (Cues{"ka-boom.aiff", "ka-boom.aiff"}));
     EXPECT_EQ(types(), (std::vector<int>{EXPLOSION, EXPLOSION}));
     for (Object* o : listed()) {
         EXPECT_EQ(o->x, leftBomb->x);

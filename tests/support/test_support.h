@@ -7,6 +7,7 @@
 
 #include "base/clock.h"
 #include "base/cue.h"
+#include "game/events.h"
 
 // The game's clock reads `now` while this lives.
 struct TestClock {
@@ -15,7 +16,17 @@ struct TestClock {
     ~TestClock() { setGameClock([] { return 0; }); }
 };
 
-// Every cue started while this lives lands in `cues`, in order, instead of a player process.
+// The cues the game has started since they were last taken, by name, in order (the tick hands
+// them out too: this takes what a test's direct calls started).
+inline std::vector<std::string> takenCues()
+{
+    std::vector<std::string> names;
+    for (const char* cue : takeEvents().cues) names.emplace_back(cue);
+    return names;
+}
+
+// Every cue played while this lives (base/cue.h) lands in `cues`, in order, instead of a player
+// process.
 struct CueRecorder {
     std::vector<std::string> cues;
     CueRecorder() { setCueSink([this](const char* name) { cues.emplace_back(name); }); }
