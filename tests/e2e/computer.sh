@@ -5,8 +5,10 @@
 # Sound players are reaped as they finish.
 source "$(dirname "$0")/lib/common.sh" "$@"
 
-EXPLOSION_WAIT=80   # seconds; a first round between two computer players takes 25 s at the
-                    # median, and one in a hundred takes more than 70 s
+EXPLOSION_WAIT=80   # seconds; the first round of this known game (KABLOR_SEED 112) takes about
+                    # 6 s, and a later round seldom more than a minute; unseeded, a first round
+                    # whose match is lit took longer than this now and then (its fuse alone
+                    # burns 60 s)
 SCORE_WAIT=20       # seconds from the explosion to the new round's score
 
 # The score digits are drawn unlit, so their pixels carry exactly the player's colour (the
@@ -21,7 +23,7 @@ digits() {
         fail "could not read the score corner of window $1"
 }
 
-start_game -p 0
+KABLOR_SEED=112 start_game -p 0
 find_windows
 started=$SECONDS
 digits "$LEFT_WIN" "$LEFT_DIGITS" left-000.png
