@@ -24,7 +24,6 @@
 namespace {
 
 constexpr unsigned int SCENE_SEED = 20240611;
-constexpr float BOMB_RADIUS = 1.8f;  // both bombs, as the world makes them
 constexpr int STILL_CLOCK_MILLIS = 1000;
 
 // The open ground where the bombs meet: the rooms from column 5 to 10 and row 4 to 11, every

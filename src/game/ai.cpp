@@ -148,7 +148,7 @@ bool walkerArrived(const PathNode* top, double gx, double gz)
 {
     const double dx = gx - roomCentre(top->x);
     const double dz = gz - roomCentre(top->y);
-    return std::sqrt(dx * dx + dz * dz) <= 6.25 || (top->x == roomOf(gx) && top->y == roomOf(gz));
+    return std::sqrt(dx * dx + dz * dz) <= ROOM_SIZE / 2 || (top->x == roomOf(gx) && top->y == roomOf(gz));
 }
 
 // The room one step from (x, y) in `direction`.
@@ -357,8 +357,8 @@ void followRoute(Bomb* bomb, const Maze* maze)
     };
     rejoinRouteIfPushedOff(bomb, maze);
     if (bomb->waypoint) aimAtWaypoint();
-    if (std::fabs(static_cast<double>(bomb->x - tx)) < 6.25 &&
-        std::fabs(static_cast<double>(bomb->z - tz)) < 6.25) {
+    if (std::fabs(static_cast<double>(bomb->x - tx)) < ROOM_SIZE / 2 &&
+        std::fabs(static_cast<double>(bomb->z - tz)) < ROOM_SIZE / 2) {
         const bool hesitate = bomb->waypoint && bomb->difficulty == MEDIUM && !bomb->keepingAway &&
                               isJunction(maze, bomb->waypoint->x, bomb->waypoint->y);
         delete bomb->waypoint;

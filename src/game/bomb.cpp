@@ -14,7 +14,6 @@
 namespace {
 
 constexpr double SWING_FREQUENCY = 18.84955592153876;  // 6 pi radians per second
-constexpr int MAX_FUSE = 60;
 
 float interval;  // milliseconds since the current bomb's previous step
 

@@ -49,6 +49,16 @@ struct Bomb {
     Object* rightHand = nullptr;  // hand slot 2: the match, lit on contact
 };
 
+// How every bomb in play is built: its size, its fuse (units, and the seconds a full one burns),
+// and how fast it walks (units a second) and turns (degrees a second).
+constexpr float BOMB_RADIUS = 1.8f;
+constexpr int BOMB_FUSE = 60;
+constexpr float BOMB_BURN_SECONDS = 60.0f;
+constexpr float BOMB_WALK_SPEED = 17.6f;
+constexpr float BOMB_TURN_SPEED = 360.0f;
+// The longest fuse a bomb can have.
+constexpr int MAX_FUSE = 60;
+
 // The left and the right player's bombs; the round creates them.
 extern Bomb* leftBomb;
 extern Bomb* rightBomb;

@@ -157,12 +157,12 @@ void createWorld()
         std::fprintf(stderr, "Kablor: not enough memory for the maze.\n");
         std::exit(1);
     }
-    rightBomb = initBomb(1.8f, thisGame.rightColor.data(), 60, 60.0f, NEAR_HOME.x, NEAR_HOME.z,
-                         NEAR_HOME.heading, 17.6f, 360.0f, thisGame.players < 2 ? 1 : 0,
-                         thisGame.rightDifficulty);
-    leftBomb = initBomb(1.8f, thisGame.leftColor.data(), 60, 60.0f, FAR_HOME.x, FAR_HOME.z,
-                        FAR_HOME.heading, 17.6f, 360.0f, thisGame.players == 0 ? 1 : 0,
-                        thisGame.leftDifficulty);
+    rightBomb = initBomb(BOMB_RADIUS, thisGame.rightColor.data(), BOMB_FUSE, BOMB_BURN_SECONDS,
+                         NEAR_HOME.x, NEAR_HOME.z, NEAR_HOME.heading, BOMB_WALK_SPEED,
+                         BOMB_TURN_SPEED, thisGame.players < 2 ? 1 : 0, thisGame.rightDifficulty);
+    leftBomb = initBomb(BOMB_RADIUS, thisGame.leftColor.data(), BOMB_FUSE, BOMB_BURN_SECONDS,
+                        FAR_HOME.x, FAR_HOME.z, FAR_HOME.heading, BOMB_WALK_SPEED,
+                        BOMB_TURN_SPEED, thisGame.players == 0 ? 1 : 0, thisGame.leftDifficulty);
     // A known maze (KABLOR_SEED) is a known game: its corners and the computer's choices too.
     const auto seed = static_cast<std::uint64_t>(givenGameSeed().value_or(std::time(nullptr)));
     seedCornerToss(seed);

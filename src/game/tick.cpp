@@ -36,8 +36,8 @@ void applyCommand(Bomb* bomb, const PlayerCommand& command)
 GameEvents gameTick(float dt, const TickCommands& commands)
 {
     // The bombs' contact spheres, taken before the first push moves the left bomb.
-    static float leftBombX, leftBombY, leftBombZ, leftRadius;
-    static float rightBombX, rightBombY, rightBombZ, rightRadius;
+    float leftBombX = 0.0f, leftBombY = 0.0f, leftBombZ = 0.0f, leftRadius = 0.0f;
+    float rightBombX = 0.0f, rightBombY = 0.0f, rightBombZ = 0.0f, rightRadius = 0.0f;
 
     applyCommand(leftBomb, commands[LEFT_PLAYER]);
     applyCommand(rightBomb, commands[RIGHT_PLAYER]);

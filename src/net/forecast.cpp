@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "base/angles.h"
 #include "game/bomb.h"
 #include "game/tick.h"
 
@@ -12,13 +13,6 @@ namespace {
 // host that confirms none for longer is not answering.
 constexpr std::size_t MOST_PASSES = 256;
 
-float angleBetween(float from, float to)
-{
-    float d = std::fmod(to - from, 360.0f);
-    if (d > 180.0f) d -= 360.0f;
-    if (d < -180.0f) d += 360.0f;
-    return d;
-}
 
 }  // namespace
 

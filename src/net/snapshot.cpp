@@ -4,13 +4,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/angles.h"
 #include "base/options.h"
 #include "game/bomb.h"
 #include "game/detonator.h"
 #include "game/explosion.h"
 #include "game/match.h"
 #include "game/maze.h"
+#include "game/object.h"
+#include "game/round.h"
 #include "game/scissors.h"
+
+// The messages' limits are the game's own numbers, written again where the messages know
+// nothing of the game.
+static_assert(NET_ROOM_SIZE == ROOM_SIZE, "a message's room is the maze's");
+static_assert(NET_MAX_WALL_HEIGHT == WALL_HEIGHT, "a message's walls are the round's");
+static_assert(NET_MAX_FULL_FUSE == MAX_FUSE, "a message's fuse is a bomb's");
+static_assert(NET_COLOR_COUNT == COLOR_COUNT, "a message's colours are the game's");
 
 namespace {
 
@@ -39,10 +49,7 @@ float lerp(float a, float b, float f)
 
 float lerpAngle(float a, float b, float f)
 {
-    float d = std::fmod(b - a, 360.0f);
-    if (d > 180.0f) d -= 360.0f;
-    if (d < -180.0f) d += 360.0f;
-    return a + d * f;
+    return a + angleBetween(a, b) * f;
 }
 
 }  // namespace
@@ -82,7 +89,7 @@ NetBomb bombMessage(const Bomb& b, const std::vector<Object*>& items)
     m.armAngle = b.armAngle;
     m.legAngle = b.legAngle;
     m.fuse = b.fuse;
-    m.fullFuse = static_cast<std::uint8_t>(std::clamp(b.fullFuse, 0, 60));
+    m.fullFuse = static_cast<std::uint8_t>(std::clamp(b.fullFuse, 0, NET_MAX_FULL_FUSE));
     m.flags = static_cast<std::uint8_t>((b.burning ? NET_BOMB_BURNING : 0) |
                                         (b.enabled ? NET_BOMB_ENABLED : 0) |
                                         (b.visible ? NET_BOMB_VISIBLE : 0) |

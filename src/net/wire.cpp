@@ -125,7 +125,7 @@ Check readBomb(Reader& r, NetBomb& b, std::size_t items, const Extent& maze)
     return fine ? Check::Ok : Check::Bad;
 }
 
-constexpr int COLOR_LIMIT = 11;  // the named colours
+constexpr int COLOR_LIMIT = NET_COLOR_COUNT;
 
 }  // namespace
 

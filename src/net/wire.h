@@ -35,6 +35,8 @@ constexpr float NET_MAX_EXPLOSION_RADIUS = 19.5f;
 constexpr float NET_MAX_EXPLOSION_FRAME = 35.0f;
 constexpr float NET_MAX_WALL_HEIGHT = 8.0f;
 constexpr int NET_MAX_FULL_FUSE = 60;
+// The named colours a message may name, by index.
+constexpr int NET_COLOR_COUNT = 11;
 constexpr std::uint16_t NET_NO_ITEM = 0xFFFF;
 
 enum class NetKind : std::uint8_t {
