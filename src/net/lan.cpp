@@ -174,16 +174,34 @@ bool LanList::heard(const std::string& address, const std::uint8_t* data, std::s
         passedOver_++;
         return false;
     }
+    std::size_t fromAddress = 0;
     for (LanGame& game : games_) {
-        if (game.address == address && game.port == answer.port) {
+        if (game.address != address) continue;
+        if (game.port == answer.port) {
             game.color = answer.color;
             game.heardAt = now;
             return true;
         }
+        ++fromAddress;
     }
-    if (games_.size() >= LAN_MAX_GAMES) {
+    if (fromAddress >= LAN_MAX_PER_ADDRESS) {
         passedOver_++;
         return false;
+    }
+    if (games_.size() >= LAN_MAX_GAMES) {
+        // Room for the game that answers now: the address that holds the most games gives up the
+        // one heard longest ago.
+        auto held = [this](const LanGame& g) {
+            return std::count_if(games_.begin(), games_.end(),
+                                 [&g](const LanGame& o) { return o.address == g.address; });
+        };
+        const auto leaving = std::min_element(games_.begin(), games_.end(),
+                                              [&](const LanGame& a, const LanGame& b) {
+                                                  const auto ha = held(a), hb = held(b);
+                                                  if (ha != hb) return ha > hb;
+                                                  return now - a.heardAt > now - b.heardAt;
+                                              });
+        games_.erase(leaving);
     }
     games_.push_back({address, answer.port, answer.color, now});
     return true;

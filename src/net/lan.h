@@ -22,8 +22,11 @@ constexpr int LAN_PORT = DEFAULT_NET_PORT - 1;
 constexpr std::uint8_t LAN_FORMAT = 1;
 constexpr std::size_t LAN_QUESTION_BYTES = 7;
 constexpr std::size_t LAN_ANSWER_BYTES = 10;
-// The most games listed, and the most datagrams read in one pass (the rest wait for the next).
+// The most games listed, the most from one address (a machine may host a few games, on other
+// ports; a stranger answering for many is held to that), and the most datagrams read in one pass
+// (the rest wait for the next).
 constexpr std::size_t LAN_MAX_GAMES = 8;
+constexpr std::size_t LAN_MAX_PER_ADDRESS = 3;
 constexpr int LAN_MAX_READS = 32;
 // The joining side asks again this often, and forgets a game that has not answered for this long.
 constexpr std::uint32_t LAN_ASK_MILLIS = 1000;
@@ -55,7 +58,10 @@ struct LanGame {
 
 // The games that answered, as the joining side lists them: a good answer of this game's network
 // version adds its game (or says again that it is there); anything else is passed over and
-// counted; at most LAN_MAX_GAMES are listed, the first to answer first; a game that has not
+// counted. A game is the address its answer came from and the port the answer names; one address
+// lists at most LAN_MAX_PER_ADDRESS games (more from it are passed over). At most LAN_MAX_GAMES
+// are listed, in the order they first answered; a full list makes room for a game that answers
+// now: the game heard longest ago of the address that holds the most leaves. A game that has not
 // answered for LAN_FORGET_MILLIS leaves the list.
 class LanList {
 public:

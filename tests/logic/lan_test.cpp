@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -108,16 +109,53 @@ TEST(LanList, ListsEachAnsweringGameOnceAndPassesOverTheRest)
     EXPECT_EQ(list.games()[0].port, 29480);
 }
 
-TEST(LanList, AFloodOfHostsListsNoMoreThanItsLimit)
+// However many games a flood of answers names, the list keeps its limit, and a real host that
+// answers after the flood is listed.
+TEST(LanList, AFloodOfHostsListsNoMoreThanItsLimitAndARealHostStillGetsIn)
 {
-    LanList list(NET_PROTOCOL_VERSION);
-    for (int i = 0; i < 200; ++i) {
-        const Bytes answer = encodeLanAnswer({NET_PROTOCOL_VERSION, static_cast<std::uint16_t>(1000 + i), 0});
-        list.heard("10.0.0." + std::to_string(i % 250), answer.data(), answer.size(), 0);
+    const Bytes real = encodeLanAnswer({NET_PROTOCOL_VERSION, 29480, 2});
+    auto listed = [&real](const LanList& list) {
+        for (const LanGame& g : list.games())
+            if (g.address == "192.168.1.5" && g.port == 29480) return true;
+        return false;
+    };
+    struct Case {
+        const char* what;
+        int answers;
+        int addresses;  // the flood's answers come from this many addresses, round and round
+        std::size_t flooders;  // the most games of the flood then listed
+    };
+    const Case cases[] = {
+        {"one stranger names 8 games", 8, 1, LAN_MAX_PER_ADDRESS},
+        {"one stranger names 200 games", 200, 1, LAN_MAX_PER_ADDRESS},
+        {"200 answers from 200 addresses", 200, 200, LAN_MAX_GAMES},
+        {"200 answers from 4 addresses", 200, 4, LAN_MAX_GAMES},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LanList list(NET_PROTOCOL_VERSION);
+        for (int i = 0; i < c.answers; ++i) {
+            const Bytes answer =
+                encodeLanAnswer({NET_PROTOCOL_VERSION, static_cast<std::uint16_t>(1000 + i), 0});
+            list.heard("10.0.0." + std::to_string(i % c.addresses), answer.data(), answer.size(),
+                       static_cast<std::uint32_t>(i));
+        }
+        EXPECT_EQ(list.games().size(), c.flooders);
+        std::map<std::string, std::size_t> perAddress;
+        for (const LanGame& g : list.games()) ++perAddress[g.address];
+        for (const auto& [address, games] : perAddress) EXPECT_LE(games, LAN_MAX_PER_ADDRESS) << address;
+        EXPECT_TRUE(list.heard("192.168.1.5", real.data(), real.size(), 5000));
+        EXPECT_TRUE(listed(list)) << "the real host is listed";
+        EXPECT_LE(list.games().size(), LAN_MAX_GAMES);
+        // And it stays listed while it goes on answering, whatever the flood does meanwhile.
+        for (int i = 0; i < 50; ++i) {
+            const Bytes answer =
+                encodeLanAnswer({NET_PROTOCOL_VERSION, static_cast<std::uint16_t>(3000 + i), 0});
+            list.heard("10.0.1." + std::to_string(i % 3), answer.data(), answer.size(), 5001);
+        }
+        list.heard("192.168.1.5", real.data(), real.size(), 5002);
+        EXPECT_TRUE(listed(list)) << "the real host answered again";
     }
-    ASSERT_EQ(list.games().size(), LAN_MAX_GAMES);
-    EXPECT_EQ(list.games().front().port, 1000);  // the first to answer are kept
-    EXPECT_EQ(list.passedOver(), static_cast<long>(200 - LAN_MAX_GAMES));
 }
 
 }  // namespace
