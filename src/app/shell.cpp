@@ -136,7 +136,7 @@ int kablorMain(int argc, char** argv)
     setOptions(argc, argv);
     // The choices kept from the last run; the command line's volume wins over the kept one.
     const KeptSettings kept = loadSettings();
-    if (!thisGame.volumeGiven && kept.volume >= 0) thisGame.volume = kept.volume;
+    if (!thisGame.volumeGiven && kept.volume >= 0) setVolume(kept.volume);
     setSoundVolume(thisGame.volume);
     keepChoices(kept);
     startSound();

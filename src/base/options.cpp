@@ -264,6 +264,11 @@ void setPlayerColors(const Color& left, const Color& right)
     thisGame.rightColor = right;
 }
 
+void setVolume(int percent)
+{
+    thisGame.volume = percent < 0 ? 0 : percent > 100 ? 100 : percent;
+}
+
 void setPlayers(int players)
 {
     thisGame.players = players;

@@ -111,6 +111,8 @@ int setOptions(int argc, char** argv);
 // joining game the players' colours its host sends, a host plays with two players (or none).
 void setNetRole(NetRole role);
 void setPlayerColors(const Color& left, const Color& right);
+// The volume of the cues in percent, 0 to 100 (the kept one, where the command line gave none).
+void setVolume(int percent);
 void setPlayers(int players);
 // The computer's difficulty for both bombs, as the title screen chooses it.
 void setDifficulty(Difficulty difficulty);
