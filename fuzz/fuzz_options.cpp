@@ -101,7 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (game.detonators != fresh.detonators) fail("detonators changed");
     if (game.leftDifficulty != game.rightDifficulty) fail("the two difficulties differ");
-    if (game.leftDifficulty != 0 && game.leftDifficulty != 2) fail("difficulty not 0 or 2");
+    if (game.leftDifficulty != EASY && game.leftDifficulty != MEDIUM && game.leftDifficulty != HARD)
+        fail("difficulty not easy, medium or hard");
 
     if (result == OptionsResult::Play) {
         if (game.detailLevel != 1 && game.detailLevel != 2) fail("detail level not 1 or 2 after Play");
