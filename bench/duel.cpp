@@ -126,7 +126,7 @@ struct Round {
 
 Round roundStart()
 {
-    return {cornerOf(leftBomb), cornerOf(rightBomb), routeLength(leftBomb), routeLength(rightBomb)};
+    return {cornerOf(bombOf(LEFT_PLAYER)), cornerOf(bombOf(RIGHT_PLAYER)), routeLength(bombOf(LEFT_PLAYER)), routeLength(bombOf(RIGHT_PLAYER))};
 }
 
 
@@ -134,9 +134,9 @@ Round roundStart()
 void traceBombs(int roundMillis)
 {
     std::printf("%7.2f s", roundMillis / 1000.0);
-    for (const Bomb* bomb : {leftBomb, rightBomb}) {
+    for (const Bomb* bomb : world().bombs) {
         const PathNode* w = bomb->waypoint;
-        std::printf("  %s (%6.2f, %6.2f) heading %7.1f motion %d waypoint (%d, %d) %s%s", bomb == leftBomb ? "L" : "R",
+        std::printf("  %s (%6.2f, %6.2f) heading %7.1f motion %d waypoint (%d, %d) %s%s", bomb == bombOf(LEFT_PLAYER) ? "L" : "R",
                     bomb->x, bomb->z, bomb->heading, bomb->motion, w ? w->x : -1, w ? w->y : -1,
                     bomb->fetchingMatch ? "fetching" : "", bomb->keepingAway ? "away" : "");
     }
@@ -156,7 +156,7 @@ void noteRoundEnd(RoundEnd* end, unsigned char resetBefore)
     if (end->ended || resetBefore || !world().inReset) return;
     end->ended = true;
     end->drawn = world().roundDrawn != 0;
-    for (const Bomb* bomb : {leftBomb, rightBomb})
+    for (const Bomb* bomb : world().bombs)
         if (!bomb->enabled && bomb->fuse <= 0.0f) end->byFuse = true;
 }
 
@@ -183,7 +183,7 @@ int main(int argc, char** argv)
 
     // The first round again from the fixed seed: maze, items, the corners' toss and the routes.
     gameSrand(settings.seed);
-    srand48(settings.seed);
+    seedFlicker(settings.seed);
     seedCornerToss(settings.seed);
     seedComputerChoices(~static_cast<std::uint64_t>(settings.seed));
     BuildMaze(world().maze);
@@ -272,11 +272,11 @@ int main(int argc, char** argv)
         if (!done) {
             std::printf("no bomb won: the left bomb stands at (%.1f, %.1f), the right at (%.1f, %.1f), "
                         "%.1f apart\n",
-                        leftBomb->x, leftBomb->z, rightBomb->x, rightBomb->z,
-                        std::hypot(leftBomb->x - rightBomb->x, leftBomb->z - rightBomb->z));
-            for (const Bomb* bomb : {leftBomb, rightBomb}) {
+                        bombOf(LEFT_PLAYER)->x, bombOf(LEFT_PLAYER)->z, bombOf(RIGHT_PLAYER)->x, bombOf(RIGHT_PLAYER)->z,
+                        std::hypot(bombOf(LEFT_PLAYER)->x - bombOf(RIGHT_PLAYER)->x, bombOf(LEFT_PLAYER)->z - bombOf(RIGHT_PLAYER)->z));
+            for (const Bomb* bomb : world().bombs) {
                 std::printf("the %s bomb %s, its goal %s, %s%s, fuse %.1f%s\n",
-                            bomb == leftBomb ? "left" : "right",
+                            bomb == bombOf(LEFT_PLAYER) ? "left" : "right",
                             bomb->motion ? "walks" : "stands",
                             FindGoal(world().maze, bomb) ? "lies in the maze" : "is gone",
                             bomb->leftHand ? "carrying its detonator" : "no detonator",

@@ -237,7 +237,7 @@ int main(int argc, char** argv)
     BuildMaze(world().maze);
     ReplaceObjects(world().maze);
     startMatch();
-    srand48(settings.seed);
+    seedFlicker(settings.seed);
 
     std::vector<Sample> samples;
     int roundsDone = 0;

@@ -83,8 +83,8 @@ void stand(Bomb* bomb, Sight& sight, float x, float z, float heading)
 // Both bombs on the open ground facing each other across the middle, `apart` units apart.
 void face(float apart)
 {
-    stand(rightBomb, sightOf(RIGHT_PLAYER), MIDDLE, MIDDLE - apart / 2, 0.0f);
-    stand(leftBomb, sightOf(LEFT_PLAYER), MIDDLE, MIDDLE + apart / 2, 180.0f);
+    stand(bombOf(RIGHT_PLAYER), sightOf(RIGHT_PLAYER), MIDDLE, MIDDLE - apart / 2, 0.0f);
+    stand(bombOf(LEFT_PLAYER), sightOf(LEFT_PLAYER), MIDDLE, MIDDLE + apart / 2, 180.0f);
 }
 
 void atHome(Sight& sight)
@@ -114,7 +114,7 @@ void prepareGame()
 void reseedScene()
 {
     gameSrand(SCENE_SEED);
-    srand48(SCENE_SEED);
+    seedFlicker(SCENE_SEED);
 }
 
 void setUpScene(Scene scene)
@@ -122,12 +122,12 @@ void setUpScene(Scene scene)
     removeExplosions();
     // Every scene starts from the same corners (a match's first ones are a coin toss): the left
     // bomb in the far corner room, the right in room (0, 0).
-    for (const auto& [bomb, home] : {std::pair{leftBomb, FAR_HOME}, std::pair{rightBomb, NEAR_HOME}}) {
+    for (const auto& [bomb, home] : {std::pair{bombOf(LEFT_PLAYER), FAR_HOME}, std::pair{bombOf(RIGHT_PLAYER), NEAR_HOME}}) {
         bomb->homeX = home.x;
         bomb->homeZ = home.z;
         bomb->homeHeading = home.heading;
     }
-    for (Bomb* bomb : {leftBomb, rightBomb}) {
+    for (Bomb* bomb : world().bombs) {
         homeBomb(bomb);
         allStop(bomb);
         bomb->radius = BOMB_RADIUS;
@@ -164,8 +164,8 @@ void setUpScene(Scene scene)
     case Scene::LitFuses:
         openGround();
         face(25.0f);
-        fillHands(leftBomb);
-        fillHands(rightBomb);
+        fillHands(bombOf(LEFT_PLAYER));
+        fillHands(bombOf(RIGHT_PLAYER));
         break;
     default:
         break;
@@ -182,7 +182,7 @@ void holdScene(Scene scene)
         explosion->steps = 0;  // every drawing of the scene is a growth step
     }
     if (scene == Scene::LitFuses) {
-        for (Bomb* bomb : {leftBomb, rightBomb}) {
+        for (Bomb* bomb : world().bombs) {
             bomb->burning = 1;
             bomb->fuse = static_cast<float>(bomb->fullFuse);
         }
@@ -200,7 +200,7 @@ void stepScene(Scene scene, Player player, bool hold)
 void tearDownScene()
 {
     removeExplosions();
-    for (Bomb* bomb : {leftBomb, rightBomb}) {
+    for (Bomb* bomb : world().bombs) {
         homeBomb(bomb);
         bomb->radius = BOMB_RADIUS;
     }

@@ -236,10 +236,10 @@ void idle()
         // The game plays no sound itself: the cues it started are played here (and a host's
         // cue watcher sends them on).
         for (const char* cue : runScreens(lastTime, now, networkCommands(keys)).cues) playAIFFFile(cue);
+    } else if (screen() != Screen::Title) {
+        // A world shown from elsewhere, or a host waiting for its player: the views step alone.
+        stepViews(now);
     }
-    // Once a frame while the game is shown (in play, paused, or its winner over it), each view
-    // takes its step: explosions grow and sparkle, lit flames flicker.
-    if (screen() != Screen::Title) stepViews(now);
     redisplayBoth();
     netGameAfterTick();
     showNetworkStatus();

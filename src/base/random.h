@@ -1,6 +1,6 @@
 // random: the game's shared random sequence (maze generation, item layout and explosion
 // particles), copies of it drawn on apart (CopiedRandom), and a small side generator for choices
-// kept out of it. The shared sequence yields exactly the C library's rand() sequence for the same
+// kept out of it, and the C library's lrand48 sequence held by its user. The shared sequence yields exactly the C library's rand() sequence for the same
 // seed, without the library's lock, and counts its draws so tests can check how many each step
 // takes.
 #pragma once
@@ -83,4 +83,21 @@ public:
 
 private:
     std::uint64_t state_;
+};
+
+// The C library's lrand48 sequence (a 48-bit linear congruential generator), kept by its user
+// instead of by the library: the same numbers for the same seed.
+class Rand48 {
+public:
+    // As srand48(seed): the seed's low 32 bits above the fixed 0x330E.
+    void seed(long seed) { state_ = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed)) << 16) | 0x330Eu; }
+    // As lrand48(): a draw in [0, 2^31).
+    long next()
+    {
+        state_ = (0x5DEECE66Dull * state_ + 0xBu) & ((1ull << 48) - 1);
+        return static_cast<long>(state_ >> 17);
+    }
+
+private:
+    std::uint64_t state_ = 0x1234ABCD330Eull;  // lrand48's state before any seed
 };

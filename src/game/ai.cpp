@@ -15,6 +15,7 @@
 #include "game/bomb.h"
 #include "game/maze.h"
 #include "game/object.h"
+#include "game/world.h"
 
 namespace {
 
@@ -132,10 +133,6 @@ void walkRobotForward(const Maze*, PathNode** walk, PathNode** route, int direct
 
 namespace {
 
-// The computer's own choices (the medium level's wrong turns), apart from the game's shared
-// sequence so that they leave the mazes and item layouts of a seed as they are.
-SideRandom computerChoices;
-
 int roomOf(double coordinate)
 {
     return static_cast<int>(coordinate / ROOM_SIZE);
@@ -192,7 +189,7 @@ void takeWrongTurn(const Maze* maze, PathNode* at, int side)
         for (int next : {turnRight(d), d, turnLeft(d)})
             if (look(maze, x, y, next)) onward[count++] = next;
         if (count == 0) break;  // a dead end: back from here
-        d = onward[static_cast<int>(computerChoices.fraction() * count)];
+        d = onward[static_cast<int>(world().computerChoices.fraction() * count)];
     }
     // In, then the same rooms back out, ending in the junction again.
     PathNode* after = at->next;
@@ -223,7 +220,7 @@ void addWrongTurns(const Maze* maze, PathNode* route)
         const int behind = previous ? directionBetween(node, previous) : 0;
         for (int side : {DIR_PLUS_Y, DIR_MINUS_Y, DIR_PLUS_X, DIR_MINUS_X}) {
             if (side == ahead || side == behind || !look(maze, node->x, node->y, side)) continue;
-            if (computerChoices.fraction() < WRONG_TURN_CHANCE) {
+            if (world().computerChoices.fraction() < WRONG_TURN_CHANCE) {
                 takeWrongTurn(maze, node, side);
                 break;
             }
@@ -276,7 +273,7 @@ PathNode* searchTowards(const Maze* maze, const Bomb* bomb, double gx, double gz
 
 void seedComputerChoices(std::uint64_t seed)
 {
-    computerChoices.seed(seed);
+    world().computerChoices.seed(seed);
 }
 
 PathNode* BombAISearch(Maze* maze, Bomb* bomb)
@@ -617,7 +614,7 @@ bool heldFast(Bomb* bomb, const Bomb* rival)
         return false;
     }
     if (bomb->touchingSince < 0) bomb->touchingSince = now;
-    const bool yields = !rival->robot || bomb == leftBomb;
+    const bool yields = !rival->robot || bomb == bombOf(LEFT_PLAYER);
     return yields && now - bomb->touchingSince >= STUCK_MILLIS;
 }
 

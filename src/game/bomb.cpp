@@ -15,22 +15,7 @@ namespace {
 
 constexpr double SWING_FREQUENCY = 18.84955592153876;  // 6 pi radians per second
 
-float interval;  // milliseconds since the current bomb's previous step
-
 }  // namespace
-
-Bomb* leftBomb = nullptr;
-Bomb* rightBomb = nullptr;
-
-Bomb* otherBomb(const Bomb* bomb)
-{
-    return bomb == leftBomb ? rightBomb : leftBomb;
-}
-
-Bomb* bombOf(int player)
-{
-    return player == LEFT_PLAYER ? leftBomb : rightBomb;
-}
 
 
 // ---------------------------------------------------------------------------------------------
@@ -158,7 +143,7 @@ void bombAction(Bomb* bomb)
     if (bomb->fuse <= 0.0f && bomb->enabled == 1) blowUp(bomb, true, BlastCause::FuseBurntOut);
 
     if (bomb->enabled) {
-        interval = static_cast<float>(now - bomb->lastActionTime);
+        const float interval = static_cast<float>(now - bomb->lastActionTime);
         if (motion == 0) {
             bomb->armAngle = 0.0f;
             bomb->legAngle = 0.0f;

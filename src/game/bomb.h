@@ -1,5 +1,5 @@
 // bomb: the walking bombs that the players steer. Owns the bomb record and its controls, motion
-// and fuse, bomb-against-bomb contact, the two hands, and the two bombs in play. A bomb that
+// and fuse, bomb-against-bomb contact and the two hands; the two bombs in play are the world's. A bomb that
 // blows up ends the round; what that sets off belongs to the round, which hands its blast
 // routine in here. The model is drawn in draw/bomb_draw.cpp; the computer opponent is in ai.h.
 #pragma once
@@ -59,15 +59,7 @@ constexpr float BOMB_TURN_SPEED = 360.0f;
 // The longest fuse a bomb can have.
 constexpr int MAX_FUSE = 60;
 
-// The left and the right player's bombs; the round creates them.
-extern Bomb* leftBomb;
-extern Bomb* rightBomb;
-
-// The bomb that is not `bomb`.
-Bomb* otherBomb(const Bomb* bomb);
-// The bomb of a player (LEFT_PLAYER or RIGHT_PLAYER).
-Bomb* bombOf(int player);
-
+// The two bombs in play are the world's (game/round.h: bombOf).
 
 // Record, creation and controls.
 Bomb* initBomb(float radius, const float* color, int fuseLength, float burnTime, float homeX,

@@ -4,6 +4,7 @@
 
 #include "game/bomb.h"
 #include "game/objectowner.h"
+#include "game/world.h"
 
 bool sameColor(const Color& a, const Color& b)
 {
@@ -40,6 +41,6 @@ short collideActionDetonator(Object* self, Bomb* bomb)
 void useDetonator(Object* self)
 {
     Detonator* detonator = static_cast<Detonator*>(self);
-    blowUp(sameColor(detonator->color, leftBomb->color) ? leftBomb : rightBomb, true,
+    blowUp(sameColor(detonator->color, bombOf(LEFT_PLAYER)->color) ? bombOf(LEFT_PLAYER) : bombOf(RIGHT_PLAYER), true,
            BlastCause::Detonator);
 }

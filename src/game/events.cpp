@@ -2,18 +2,17 @@
 
 #include <utility>
 
-namespace {
-GameEvents pending;
-}  // namespace
+#include "game/world.h"
 
 void emitCue(const char* fileName)
 {
+    GameEvents& pending = world().pending;
     if (pending.cues.size() < MAX_PENDING_CUES) pending.cues.push_back(fileName);
 }
 
 GameEvents takeEvents()
 {
-    GameEvents taken = std::move(pending);
-    pending = GameEvents{};
+    GameEvents taken = std::move(world().pending);
+    world().pending = GameEvents{};
     return taken;
 }

@@ -1,5 +1,5 @@
-// events: what the game did that the world outside it hears of, in the order it happened. Owns
-// the events not yet handed out: the sound cues the game started, by their file names. The
+// events: what the game did that the world outside it hears of, in the order it happened: the
+// sound cues the game started, by their file names, kept in the world until handed out. The
 // tick hands them out (game/tick.h); the program plays the cues (base/cue.h), which also lets a
 // host send them on; a test takes them to see what happened. The game itself plays no sound.
 #pragma once
@@ -7,9 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-struct GameEvents {
-    std::vector<const char*> cues;  // "ka-boom.aiff", "fuse.aiff", "match.aiff"
-};
+#include "game/world.h"
 
 // A cue the game starts: kept until the events are taken (at most MAX_PENDING_CUES; more before
 // anyone takes them are dropped).

@@ -10,6 +10,7 @@
 #include "game/bomb.h"
 #include "game/maze.h"
 #include "game/objectowner.h"
+#include "game/world.h"
 
 Explosion* CreateExplosion(Bomb* bomb)
 {
@@ -61,13 +62,9 @@ bool explosionGrows(Explosion* explosion, int now)
     return true;
 }
 
-namespace {
-bool sparksShown = true;
-}  // namespace
-
 void setSparksShown(bool shown)
 {
-    sparksShown = shown;
+    world().sparksShown = shown;
 }
 
 void makeExplosionPicture(ExplosionPicture& picture, float radius, float shown,
@@ -92,7 +89,7 @@ void stepExplosion(Explosion& explosion, int player, int now)
         explosion.shownFrame = explosion.frame;
         explosion.frame += frameInc;
     }
-    if (sparksShown) {
+    if (world().sparksShown) {
         // The sparks' draws are taken here, in full and in order; the drawing works the points
         // out again from where they began.
         makeExplosionPicture(picture, explosion.radius, explosion.shownFrame, saveGameRandom());

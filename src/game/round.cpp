@@ -18,16 +18,7 @@
 #include "base/options.h"
 #include "base/random.h"
 
-World& world()
-{
-    static World theWorld;
-    return theWorld;
-}
-
 namespace {
-
-SideRandom cornerToss;
-int drawnAt = 0;  // game clock (ms) when the round was found to be a draw
 
 void setHome(Bomb* bomb, const Home& home)
 {
@@ -40,8 +31,8 @@ void setHome(Bomb* bomb, const Home& home)
 void tossForFirstCorners()
 {
     const bool leftNear = tossCorners();
-    setHome(leftBomb, leftNear ? NEAR_HOME : FAR_HOME);
-    setHome(rightBomb, leftNear ? FAR_HOME : NEAR_HOME);
+    setHome(bombOf(LEFT_PLAYER), leftNear ? NEAR_HOME : FAR_HOME);
+    setHome(bombOf(RIGHT_PLAYER), leftNear ? FAR_HOME : NEAR_HOME);
 }
 
 }  // namespace
@@ -50,7 +41,7 @@ void blowUp(Bomb* bomb, bool sweep, BlastCause cause)
 {
     bomb->enabled = 0;
     bomb->visible = 0;
-    world().blasts.push_back({bomb == leftBomb ? LEFT_PLAYER : RIGHT_PLAYER, cause});
+    world().blasts.push_back({bomb == bombOf(LEFT_PLAYER) ? LEFT_PLAYER : RIGHT_PLAYER, cause});
     world().inReset = 1;
     rebuildWorld();
     if (Explosion* explosion = CreateExplosion(bomb)) linkList(world().maze, explosion);
@@ -107,12 +98,17 @@ int cameraResetCount(int player)
 
 void seedCornerToss(std::uint64_t seed)
 {
-    cornerToss.seed(seed);
+    world().cornerToss.seed(seed);
+}
+
+void seedFlicker(long seed)
+{
+    world().flicker.seed(seed);
 }
 
 bool tossCorners()
 {
-    return (cornerToss.next() >> 63) != 0;
+    return (world().cornerToss.next() >> 63) != 0;
 }
 
 bool nothingCanEndRound(const Maze* inMaze, const Bomb* left, const Bomb* right)
@@ -137,12 +133,12 @@ void endRoundIfNothingCanEndIt()
 {
     if (world().inReset) return;
     if (!world().roundDrawn) {
-        if (!nothingCanEndRound(world().maze, leftBomb, rightBomb)) return;
+        if (!nothingCanEndRound(world().maze, bombOf(LEFT_PLAYER), bombOf(RIGHT_PLAYER))) return;
         world().roundDrawn = 1;
-        drawnAt = gameClock();
+        world().drawnAt = gameClock();
         return;
     }
-    if (gameClock() - drawnAt < DRAW_NOTICE_MILLIS) return;
+    if (gameClock() - world().drawnAt < DRAW_NOTICE_MILLIS) return;
     world().inReset = 1;
     rebuildWorld();
     RemoveObjects(world().maze);
@@ -151,16 +147,16 @@ void endRoundIfNothingCanEndIt()
 void createWorld()
 {
     keepDriverBuffers();
-    srand48(std::time(nullptr));
+    seedFlicker(std::time(nullptr));
     world().maze = CreateMaze(MAZE_ROOMS, MAZE_ROOMS, static_cast<float>(ROOM_SIZE));
     if (!world().maze) {
         std::fprintf(stderr, "Kablor: not enough memory for the maze.\n");
         std::exit(1);
     }
-    rightBomb = initBomb(BOMB_RADIUS, thisGame.rightColor.data(), BOMB_FUSE, BOMB_BURN_SECONDS,
+    world().bombs[RIGHT_PLAYER] = initBomb(BOMB_RADIUS, thisGame.rightColor.data(), BOMB_FUSE, BOMB_BURN_SECONDS,
                          NEAR_HOME.x, NEAR_HOME.z, NEAR_HOME.heading, BOMB_WALK_SPEED,
                          BOMB_TURN_SPEED, thisGame.players < 2 ? 1 : 0, thisGame.rightDifficulty);
-    leftBomb = initBomb(BOMB_RADIUS, thisGame.leftColor.data(), BOMB_FUSE, BOMB_BURN_SECONDS,
+    world().bombs[LEFT_PLAYER] = initBomb(BOMB_RADIUS, thisGame.leftColor.data(), BOMB_FUSE, BOMB_BURN_SECONDS,
                         FAR_HOME.x, FAR_HOME.z, FAR_HOME.heading, BOMB_WALK_SPEED,
                         BOMB_TURN_SPEED, thisGame.players == 0 ? 1 : 0, thisGame.leftDifficulty);
     // A known maze (KABLOR_SEED) is a known game: its corners and the computer's choices too.
@@ -168,10 +164,10 @@ void createWorld()
     seedCornerToss(seed);
     seedComputerChoices(~seed);
     tossForFirstCorners();
-    homeBomb(rightBomb);
-    homeBomb(leftBomb);
-    planRoute(rightBomb);
-    planRoute(leftBomb);
+    homeBomb(bombOf(RIGHT_PLAYER));
+    homeBomb(bombOf(LEFT_PLAYER));
+    planRoute(bombOf(RIGHT_PLAYER));
+    planRoute(bombOf(LEFT_PLAYER));
 }
 
 void startMatch()
@@ -189,9 +185,9 @@ void startMatch()
         bool robot;
         Difficulty difficulty;
     };
-    for (const Seat& seat : {Seat{rightBomb, thisGame.rightColor, thisGame.players < 2,
+    for (const Seat& seat : {Seat{bombOf(RIGHT_PLAYER), thisGame.rightColor, thisGame.players < 2,
                                   thisGame.rightDifficulty},
-                             Seat{leftBomb, thisGame.leftColor, thisGame.players == 0,
+                             Seat{bombOf(LEFT_PLAYER), thisGame.leftColor, thisGame.players == 0,
                                   thisGame.leftDifficulty}}) {
         Bomb* bomb = seat.bomb;
         resetAI(bomb);
@@ -215,17 +211,17 @@ void changeRound()
         world().blasts.clear();
         ReplaceObjects(world().maze);
         // A draw scores for nobody.
-        if (leftBomb->enabled && !world().roundDrawn) world().lScore++;
-        if (rightBomb->enabled && !world().roundDrawn) world().rScore++;
-        swapHomes(leftBomb, rightBomb);
-        homeBomb(rightBomb);
-        homeBomb(leftBomb);
+        if (bombOf(LEFT_PLAYER)->enabled && !world().roundDrawn) world().lScore++;
+        if (bombOf(RIGHT_PLAYER)->enabled && !world().roundDrawn) world().rScore++;
+        swapHomes(bombOf(LEFT_PLAYER), bombOf(RIGHT_PLAYER));
+        homeBomb(bombOf(RIGHT_PLAYER));
+        homeBomb(bombOf(LEFT_PLAYER));
         world().lCameraReset = 1;
         world().rCameraReset = 1;
         releaseFreedMemory();
     }
     world().roundDrawn = 0;
-    for (Bomb* bomb : {leftBomb, rightBomb}) {
+    for (Bomb* bomb : world().bombs) {
         if (bomb->robot == 1) {
             resetAI(bomb);
             planRoute(bomb);
@@ -237,11 +233,11 @@ void changeRound()
 void showWorld(const ShownWorld& shown)
 {
     if (shown.replacesOwn) {
-        for (Bomb* bomb : {leftBomb, rightBomb}) homeBomb(bomb);
+        for (Bomb* bomb : world().bombs) homeBomb(bomb);
         RemoveObjects(world().maze);
-        leftBomb->robot = rightBomb->robot = 0;
+        bombOf(LEFT_PLAYER)->robot = bombOf(RIGHT_PLAYER)->robot = 0;
     }
-    for (Bomb* bomb : {leftBomb, rightBomb}) {
+    for (Bomb* bomb : world().bombs) {
         bomb->leftHand = nullptr;
         bomb->rightHand = nullptr;
     }
@@ -261,8 +257,8 @@ void showWorld(const ShownWorld& shown)
     if (shown.round) {
         world().maze->rooms = shown.round->rooms;
         setPlayerColors(shown.round->leftColor, shown.round->rightColor);
-        leftBomb->color = thisGame.leftColor;
-        rightBomb->color = thisGame.rightColor;
+        bombOf(LEFT_PLAYER)->color = thisGame.leftColor;
+        bombOf(RIGHT_PLAYER)->color = thisGame.rightColor;
     }
     if (!shown.moment) return;
     const ShownMoment& m = *shown.moment;
@@ -273,7 +269,7 @@ void showWorld(const ShownWorld& shown)
     world().roundDrawn = m.drawn ? 1 : 0;
     world().blasts = m.blasts;
     for (int side = 0; side < 2; ++side) {
-        Bomb& bomb = side == 0 ? *leftBomb : *rightBomb;
+        Bomb& bomb = side == 0 ? *bombOf(LEFT_PLAYER) : *bombOf(RIGHT_PLAYER);
         const ShownBomb& s = m.bombs[side];
         bomb.x = s.x;
         bomb.y = s.y;

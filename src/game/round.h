@@ -1,58 +1,22 @@
-// round: the round. Owns the world that both views show (the maze; the two bombs are the bomb
-// module's) and the round state that carries a round's end into the next round's start: the
-// wall height, the scores, the camera resets and the round's blasts, all in one record reached
-// through world(). It answers every blast (blowUp, declared in game/blast.h: the round change
-// starts and an explosion takes the bomb's place) and sets up each new round once the walls have
-// sunk; the heap's freed pages are handed back then (base/heap.h). The tick that drives all this is in tick.h.
+// round: the round's rules, on the world's record (game/world.h). Creates the world, starts a
+// match, answers every blast (blowUp, declared in game/blast.h: the round change starts and an
+// explosion takes the bomb's place), finds a draw, and sets up each new round once the walls have
+// sunk; the heap's freed pages are handed back then (base/heap.h).
+// The tick that drives all this is in tick.h.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include <array>
+
 #include "base/options.h"
 #include "game/bomb.h"
+#include "game/world.h"
 
 struct Maze;
 struct Object;
-
-// The walls' full height; the wall value runs from -WALL_HEIGHT (a round has ended) up to it.
-constexpr float WALL_HEIGHT = 8.0f;
-
-// Where a bomb starts a round: the centre of a corner room and the way it faces. The left bomb
-// starts the first round in the far corner, room (15, 15), facing -z; the right bomb in the near
-// one, room (0, 0), facing +z; they change corners every round.
-struct Home {
-    float x, z, heading;
-};
-constexpr Home FAR_HOME{193.75f, 193.75f, 180.0f};
-constexpr Home NEAR_HOME{6.25f, 6.25f, 0.0f};
-
-// One blast of the round that is ending: whose bomb and what blew it up. The first ended the
-// round; a second is the other bomb caught in its explosion.
-struct RoundBlast {
-    Player player;
-    BlastCause cause;
-};
-
-// The world and round state: what both views show and what carries a round's end into the next.
-struct World {
-    Maze* maze = nullptr;                  // the one maze
-    unsigned char inReset = 0;             // a round has ended; the next is not set up yet
-    float currentWallHeight = WALL_HEIGHT;  // -8 (a round has just ended) up to 8 (in play)
-    int lScore = 0;                        // rounds won by the left and the right player
-    int rScore = 0;
-    unsigned char lCameraReset = 1;  // the left or right camera stands again behind its home
-    unsigned char rCameraReset = 1;  // at its next step
-    int layoutCount = 0;             // layouts set up so far: each new maze and match counts one
-    int cameraResets[2] = {0, 0};    // the resets each camera (by Player) has taken so far
-    unsigned char roundDrawn = 0;    // nothing can end the round: a draw, shown by a notice
-    std::vector<RoundBlast> blasts;  // the blasts since the round began, first to last; empty in
-                                     // play, cleared when a round is set up or a match starts
-};
-
-// The one world, created by createWorld and kept for the whole run.
-World& world();
 
 // The height the walls are drawn at: the wall value's size, in whole units.
 float shownWallHeight();
@@ -89,6 +53,10 @@ void endRoundIfNothingCanEndIt();
 // shared sequence keeps the mazes and item layouts). createWorld seeds it from KABLOR_SEED when
 // that gives a number, else from the time.
 void seedCornerToss(std::uint64_t seed);
+// Seeds the flames' flicker (as srand48 would seed lrand48's sequence); createWorld seeds it from
+// the time.
+void seedFlicker(long seed);
+
 // One toss: true puts the left bomb in corner room (0, 0) and the right in the far one.
 bool tossCorners();
 

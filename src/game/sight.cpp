@@ -9,34 +9,10 @@
 #include "game/maze.h"
 #include "game/round.h"
 
-namespace {
-
-// The camera trails its bomb by this much, at this height.
-constexpr double TRAIL = 2.0;
-constexpr float CAMERA_HEIGHT = 15.5f;
-
-// The camera's start point for a home: TRAIL behind it.
-Sight sightFrom(Player player, const Home& home)
-{
-    const double heading = home.heading * PI / 180.0;
-    const float x = static_cast<float>(home.x - TRAIL * std::sin(heading));
-    const float z = static_cast<float>(home.z - TRAIL * std::cos(heading));
-    return Sight{player, x, CAMERA_HEIGHT, z, x, CAMERA_HEIGHT, z, {}, {}};
-}
-
-std::array<Sight, 2> sights{sightFrom(LEFT_PLAYER, FAR_HOME), sightFrom(RIGHT_PLAYER, NEAR_HOME)};
-
-// The flame's blend that the next lit flame in view takes; drawn again after every bomb in view.
-unsigned char nextFlash = 0;
-
-// The cameras have moved since the latest view steps (a tick ran).
-bool camerasMoved = false;
-
-}  // namespace
 
 Sight& sightOf(int player)
 {
-    return sights[player == RIGHT_PLAYER ? RIGHT_PLAYER : LEFT_PLAYER];
+    return world().sights[player == RIGHT_PLAYER ? RIGHT_PLAYER : LEFT_PLAYER];
 }
 
 void positionCamera(float bombX, float bombZ, float* cameraX, float* cameraZ)
@@ -46,8 +22,8 @@ void positionCamera(float bombX, float bombZ, float* cameraX, float* cameraZ)
     const float d = static_cast<float>(std::sqrt(static_cast<double>(dx * dx + dz * dz)));
     // A bomb standing on the camera's own point gives no direction: the camera stays put.
     if (d == 0.0f) return;
-    *cameraX = static_cast<float>(*cameraX + (d - TRAIL) * dx / d);
-    *cameraZ = static_cast<float>(*cameraZ + (d - TRAIL) * dz / d);
+    *cameraX = static_cast<float>(*cameraX + (d - CAMERA_TRAIL) * dx / d);
+    *cameraZ = static_cast<float>(*cameraZ + (d - CAMERA_TRAIL) * dz / d);
 }
 
 ViewCircle followBomb(Sight& sight)
@@ -61,10 +37,10 @@ ViewCircle followBomb(Sight& sight)
     const Bomb& bomb = *bombOf(sight.player);
     if (takeCameraReset(sight.player)) {
         // The bombs change corners between rounds: the start point is taken from the home of
-        // this round, TRAIL behind it.
+        // this round, CAMERA_TRAIL behind it.
         const double heading = bomb.homeHeading * PI / 180.0;
-        sight.startX = static_cast<float>(bomb.homeX - TRAIL * std::sin(heading));
-        sight.startZ = static_cast<float>(bomb.homeZ - TRAIL * std::cos(heading));
+        sight.startX = static_cast<float>(bomb.homeX - CAMERA_TRAIL * std::sin(heading));
+        sight.startZ = static_cast<float>(bomb.homeZ - CAMERA_TRAIL * std::cos(heading));
         sight.cameraX = sight.startX;
         sight.cameraY = sight.startY;
         sight.cameraZ = sight.startZ;
@@ -82,8 +58,8 @@ ViewCircle followBomb(Sight& sight)
 
 void followBombs()
 {
-    for (Sight& sight : sights) sight.circle = followBomb(sight);
-    camerasMoved = true;
+    for (Sight& sight : world().sights) sight.circle = followBomb(sight);
+    world().camerasMoved = true;
 }
 
 bool inCircle(const Bomb& bomb, const ViewCircle& circle)
@@ -98,14 +74,14 @@ bool inCircle(const Bomb& bomb, const ViewCircle& circle)
 
 bool inSight(const Bomb& bomb)
 {
-    return inCircle(bomb, sights[LEFT_PLAYER].circle) || inCircle(bomb, sights[RIGHT_PLAYER].circle);
+    return inCircle(bomb, sightOf(LEFT_PLAYER).circle) || inCircle(bomb, sightOf(RIGHT_PLAYER).circle);
 }
 
 void burnFuses(float dt)
 {
     // Once a bomb has blown up the round is decided: a survivor's fuse burns no further, so the
     // point it has won is not lost while the walls sink.
-    for (Bomb* bomb : {leftBomb, rightBomb})
+    for (Bomb* bomb : world().bombs)
         if (bomb && !world().inReset && inSight(*bomb)) burnFuse(bomb, dt);
 }
 
@@ -119,8 +95,8 @@ void stepView(int player, int now)
     for (Player side : {RIGHT_PLAYER, LEFT_PLAYER}) {
         const Bomb* bomb = bombOf(side);
         if (!bomb || !inCircle(*bomb, sight.circle)) continue;
-        sight.flash[side] = nextFlash;
-        nextFlash = (lrand48() & 1) ? 1 : 0;
+        sight.flash[side] = world().nextFlash;
+        world().nextFlash = (world().flicker.next() & 1) ? 1 : 0;
     }
 }
 
@@ -128,8 +104,8 @@ void stepViews(int now)
 {
     // A frame that no tick came before (paused, a host waiting for its player, a game showing a
     // world sent from elsewhere) moves the cameras itself, so they follow once a frame at least.
-    if (!camerasMoved) followBombs();
-    camerasMoved = false;
+    if (!world().camerasMoved) followBombs();
+    world().camerasMoved = false;
     stepView(LEFT_PLAYER, now);
     stepView(RIGHT_PLAYER, now);
 }

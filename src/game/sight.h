@@ -9,26 +9,9 @@
 #include <array>
 
 #include "base/player.h"
+#include "game/world.h"
 
 struct Bomb;
-
-// The view circle of one frame: the followed bomb, and the circle on the floor that holds
-// everything the view can show.
-struct ViewCircle {
-    float x = 0.0f, y = 0.0f, z = 0.0f;  // the followed bomb
-    float fcX = 0.0f, fcY = 0.0f, fcZ = 0.0f;  // centre of the circle
-    float radius = 0.0f;                  // its radius, the near plane included
-};
-
-struct Sight {
-    Player player;
-    float startX, startY, startZ;  // camera start point, 2.0 behind the bomb's home; a reset
-                                   // takes it again from the home of the round
-    float cameraX, cameraY, cameraZ;
-    ViewCircle circle;                 // as the latest camera step left it
-    std::array<unsigned char, 2> flash{};  // each bomb's flame blend in this view (by Player):
-                                           // 0 a faint glow, 1 a bright one
-};
 
 Sight& sightOf(int player);
 

@@ -39,20 +39,24 @@ GameEvents gameTick(float dt, const TickCommands& commands)
     float leftBombX = 0.0f, leftBombY = 0.0f, leftBombZ = 0.0f, leftRadius = 0.0f;
     float rightBombX = 0.0f, rightBombY = 0.0f, rightBombZ = 0.0f, rightRadius = 0.0f;
 
-    applyCommand(leftBomb, commands[LEFT_PLAYER]);
-    applyCommand(rightBomb, commands[RIGHT_PLAYER]);
-    removeEndedExplosions(world().maze);
+    Bomb* left = bombOf(LEFT_PLAYER);
+    Bomb* right = bombOf(RIGHT_PLAYER);
+    Maze* maze = world().maze;
+
+    applyCommand(left, commands[LEFT_PLAYER]);
+    applyCommand(right, commands[RIGHT_PLAYER]);
+    removeEndedExplosions(maze);
     moveWalls(dt);
-    if (leftBomb->robot) moveAI(leftBomb, world().maze);
-    if (rightBomb->robot) moveAI(rightBomb, world().maze);
-    bombAction(leftBomb);
-    bombAction(rightBomb);
-    KeepDistance(world().maze, leftBomb);
-    KeepDistance(world().maze, rightBomb);
-    getCollisionRegion(leftBomb, &leftBombX, &leftBombY, &leftBombZ, &leftRadius);
-    getCollisionRegion(rightBomb, &rightBombX, &rightBombY, &rightBombZ, &rightRadius);
-    collide(leftBomb, rightBombX, rightBombZ, rightRadius, 1, rightBomb);
-    collide(rightBomb, leftBombX, leftBombZ, leftRadius, 1, leftBomb);
+    if (left->robot) moveAI(left, maze);
+    if (right->robot) moveAI(right, maze);
+    bombAction(left);
+    bombAction(right);
+    KeepDistance(maze, left);
+    KeepDistance(maze, right);
+    getCollisionRegion(left, &leftBombX, &leftBombY, &leftBombZ, &leftRadius);
+    getCollisionRegion(right, &rightBombX, &rightBombY, &rightBombZ, &rightRadius);
+    collide(left, rightBombX, rightBombZ, rightRadius, 1, right);
+    collide(right, leftBombX, leftBombZ, leftRadius, 1, left);
     // The cameras follow the bombs to where they now stand, and a lit fuse burns while its bomb
     // is in either player's view.
     followBombs();
@@ -74,6 +78,14 @@ GameEvents playInterval(int from, int now, const TickCommands& commands)
         for (PlayerCommand& command : held) command.uses = 0;  // a press acts once
     }
     keep(gameTick(static_cast<float>(now - from), held));
+    return events;
+}
+
+GameEvents advance(const FrameStep& step)
+{
+    GameEvents events;
+    if (step.plays) events = playInterval(step.from, step.now, step.commands);
+    if (step.viewsStep) stepViews(step.now);
     return events;
 }
 

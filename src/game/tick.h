@@ -27,6 +27,29 @@ constexpr int MAX_TICK_MILLIS = 50;
 // interval; the use presses act once, in its first. Returns what happened in all of them, in order.
 GameEvents playInterval(int from, int now, const TickCommands& commands);
 
+// What one frame does to the game, the whole of it: the game time it plays with the players'
+// commands (while the game is in play), then each view's step (while the game is shown: in play,
+// paused, or its winner over it). The view steps belong here because the explosions grow in them
+// and take their sparks' draws from the shared sequence the next maze comes from: a match's
+// frames, in order, with its seed, say everything that happened in it, and played again through
+// advance they give the same rounds.
+struct FrameStep {
+    int from = 0;  // game clock readings: the interval played, and the time of the view steps
+    int now = 0;
+    TickCommands commands{};
+    bool plays = false;      // the interval is played (playInterval)
+    bool viewsStep = false;  // then the views take their step at `now` (game/sight.h: stepViews)
+    bool operator==(const FrameStep& o) const
+    {
+        return from == o.from && now == o.now && commands == o.commands && plays == o.plays &&
+               viewsStep == o.viewsStep;
+    }
+};
+
+// The game's one front for a frame: plays the step's interval when it plays, then steps the
+// views when they step. Returns what happened.
+GameEvents advance(const FrameStep& step);
+
 // Moves one bomb alone from game clock `from` to `now` as the tick moves it, in steps of at most
 // MAX_TICK_MILLIS: its own motion (bombAction) and the walls (KeepOffWalls), touching no object
 // and not the other bomb, burning no fuse and never blowing up. For a bomb that is not one of the

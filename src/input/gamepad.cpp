@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/bomb.h"
+#include "game/world.h"
 #include "input/input.h"
 #include "base/options.h"
 

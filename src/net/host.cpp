@@ -144,17 +144,17 @@ void watchCue(const char* fileName)
 void computerTakesRightBomb()
 {
     host.seated = false;
-    resetAI(rightBomb);
-    rightBomb->robot = 1;
+    resetAI(bombOf(RIGHT_PLAYER));
+    bombOf(RIGHT_PLAYER)->robot = 1;
     // With the left detonator already taken there is no way to a detonator to plan.
-    if (FindGoal(world().maze, rightBomb)) rightBomb->path = BombAISearch(world().maze, rightBomb);
+    if (FindGoal(world().maze, bombOf(RIGHT_PLAYER))) bombOf(RIGHT_PLAYER)->path = BombAISearch(world().maze, bombOf(RIGHT_PLAYER));
 }
 
 void seatPlayer()
 {
     host.seated = true;
-    resetAI(rightBomb);
-    rightBomb->robot = 0;
+    resetAI(bombOf(RIGHT_PLAYER));
+    bombOf(RIGHT_PLAYER)->robot = 0;
     host.motion = 0;
     host.usesToPlay = 0;
 }

@@ -159,7 +159,7 @@ void joinerConfirms(const NetState& state)
                       (own.flags & NET_BOMB_ENABLED) && (own.flags & NET_BOMB_VISIBLE);
     const bool wasRunning = joiner.forecast.running();
     joiner.forecast.confirm({own.x, own.z, own.heading, own.armAngle, own.legAngle},
-                            state.inputSequence, joiner.steering, *rightBomb, world().maze);
+                            state.inputSequence, joiner.steering, *bombOf(RIGHT_PLAYER), world().maze);
     if (wasRunning && joiner.forecast.running() && statsOn())
         countCorrection(joiner.forecast.lastCorrection());
 }
@@ -388,7 +388,7 @@ JoinEnd joinerPumps(int from, int now)
     netSend(joiner.peer, encodeInput(joiner.input), TICKS);
     enet_host_flush(link);
     // The own bomb walks at once.
-    if (joiner.steering) joiner.forecast.pass(joiner.input.sequence, motion, from, now, *rightBomb, world().maze);
+    if (joiner.steering) joiner.forecast.pass(joiner.input.sequence, motion, from, now, *bombOf(RIGHT_PLAYER), world().maze);
 
     const double clock = enet_time_get();
     // Only walks the host can act on are timed: in a round in play, its walls up, the bomb not
@@ -396,19 +396,19 @@ JoinEnd joinerPumps(int from, int now)
     // that a round's end overtook (the bomb sent home shows no walk). The time counts from the
     // key's press as the keyboard handed it over.
     const bool stats = statsOn();
-    const bool walkable = world().currentWallHeight == WALL_HEIGHT && rightBomb->enabled && rightBomb->visible;
+    const bool walkable = world().currentWallHeight == WALL_HEIGHT && bombOf(RIGHT_PLAYER)->enabled && bombOf(RIGHT_PLAYER)->visible;
     if (stats && (joiner.input.motion == 0 || !walkable)) timing.pressedAt = -1.0;
     if (stats && walkable && previous == 0 && joiner.input.motion != 0) {
         timing.pressedAt = timing.seenAt >= 0.0 && timing.seenAt <= clock ? timing.seenAt : clock;
-        timing.x = rightBomb->x;
-        timing.z = rightBomb->z;
-        timing.heading = rightBomb->heading;
+        timing.x = bombOf(RIGHT_PLAYER)->x;
+        timing.z = bombOf(RIGHT_PLAYER)->z;
+        timing.heading = bombOf(RIGHT_PLAYER)->heading;
     }
     joinerShows();
     if (stats && timing.pressedAt >= 0.0 &&
-        (rightBomb->x != timing.x || rightBomb->z != timing.z || rightBomb->heading != timing.heading)) {
+        (bombOf(RIGHT_PLAYER)->x != timing.x || bombOf(RIGHT_PLAYER)->z != timing.z || bombOf(RIGHT_PLAYER)->heading != timing.heading)) {
         // This pass's frame is the first to show the bomb moved.
-        const bool walked = std::fabs(rightBomb->x - timing.x) < JUMP && std::fabs(rightBomb->z - timing.z) < JUMP;
+        const bool walked = std::fabs(bombOf(RIGHT_PLAYER)->x - timing.x) < JUMP && std::fabs(bombOf(RIGHT_PLAYER)->z - timing.z) < JUMP;
         if (walked) countKeyToFrame(enet_time_get() - timing.pressedAt);
         timing.pressedAt = -1.0;
     }

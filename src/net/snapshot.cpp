@@ -109,7 +109,7 @@ NetState worldMessage(const std::vector<Object*>& items)
     m.wallHeight = world().currentWallHeight;
     m.leftScore = static_cast<std::uint16_t>(std::clamp(world().lScore, 0, 65535));
     m.rightScore = static_cast<std::uint16_t>(std::clamp(world().rScore, 0, 65535));
-    m.bombs = {bombMessage(*leftBomb, items), bombMessage(*rightBomb, items)};
+    m.bombs = {bombMessage(*bombOf(LEFT_PLAYER), items), bombMessage(*bombOf(RIGHT_PLAYER), items)};
     m.itemsInMaze.assign(items.size(), false);
     for (Object* o = world().maze->head; o; o = o->next) {
         if (o->type == EXPLOSION) {

@@ -397,20 +397,11 @@ bool askingToQuit()
 
 GameEvents runScreens(int from, int now, const TickCommands& commands)
 {
-    switch (current) {
-    case Screen::Play: {
-        GameEvents events = playInterval(from, now, commands);
-        if (matchWon()) showWinner(now);
-        return events;
-    }
-    case Screen::Winner:
-        if (winnerShownEnough(now)) showTitle();
-        break;
-    case Screen::Title:
-    case Screen::Paused:
-        break;
-    }
-    return {};
+    if (winnerShownEnough(now)) showTitle();
+    const FrameStep step{from, now, commands, current == Screen::Play, current != Screen::Title};
+    GameEvents events = advance(step);
+    if (step.plays && matchWon()) showWinner(now);
+    return events;
 }
 
 bool matchWon()

@@ -107,8 +107,10 @@ bool escapeQuits();
 bool askingToQuit();
 
 // One pass of the main loop, the clock having moved from `from` to `now`: in play, the game is
-// played through that interval with the players' `commands` (what happened is returned), and a match whose goal a player has reached shows its winner;
-// after WINNER_MILLIS the title screen comes back. Paused or on the title, the game stands still.
+// played through that interval with the players' `commands` (what happened is returned), and a
+// match whose goal a player has reached shows its winner; after WINNER_MILLIS the title screen
+// comes back. Paused or on the title, the game stands still. While the game is shown the views
+// take their step, after the interval (game/tick.h: advance).
 GameEvents runScreens(int from, int now, const TickCommands& commands);
 
 // The match being played has a goal and a player has reached it.

@@ -201,15 +201,15 @@ TEST_F(BenchScenes, ListsFollowWhatTheyWereMadeFrom)
              }
          }},
         {"a fuse burnt short", Scene::LitFuses, [] {
-             leftBomb->fuse = 17.5f;
-             rightBomb->fuse = 0.5f;
+             bombOf(LEFT_PLAYER)->fuse = 17.5f;
+             bombOf(RIGHT_PLAYER)->fuse = 0.5f;
          }},
         {"bombs of another size", Scene::LitFuses, [] {
-             leftBomb->radius = 2.5f;
-             rightBomb->radius = 1.2f;
+             bombOf(LEFT_PLAYER)->radius = 2.5f;
+             bombOf(RIGHT_PLAYER)->radius = 1.2f;
          }},
         {"hands emptied", Scene::LitFuses, [] {
-             for (Bomb* bomb : {leftBomb, rightBomb}) {
+             for (Bomb* bomb : world().bombs) {
                  for (Object** hand : {&bomb->leftHand, &bomb->rightHand}) {
                      (*hand)->destroy(*hand);
                      *hand = nullptr;

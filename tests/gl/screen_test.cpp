@@ -26,9 +26,9 @@ namespace {
 // Both bombs at home, visible, their hands empty, and both cameras to be put back at their start
 // points: copies of the world's bombs stand in for them during a test.
 struct HomeWorld : ::testing::Test {
-    Bomb* savedLeft = leftBomb;
-    Bomb* savedRight = rightBomb;
-    Bomb left = *leftBomb, right = *rightBomb;
+    Bomb* savedLeft = bombOf(LEFT_PLAYER);
+    Bomb* savedRight = bombOf(RIGHT_PLAYER);
+    Bomb left = *bombOf(LEFT_PLAYER), right = *bombOf(RIGHT_PLAYER);
     void SetUp() override
     {
         resetGlState();
@@ -40,8 +40,8 @@ struct HomeWorld : ::testing::Test {
             b->visible = b->enabled = 1;
             b->burning = 0;
         }
-        leftBomb = &left;
-        rightBomb = &right;
+        world().bombs[LEFT_PLAYER] = &left;
+        world().bombs[RIGHT_PLAYER] = &right;
         // The view circle of a reset frame starts from the camera of the frame before: a first
         // reset takes the start points from this round's homes (the corners are tossed), and the
         // cameras stand there when the test's own reset comes.
@@ -56,8 +56,8 @@ struct HomeWorld : ::testing::Test {
     }
     void TearDown() override
     {
-        leftBomb = savedLeft;
-        rightBomb = savedRight;
+        world().bombs[LEFT_PLAYER] = savedLeft;
+        world().bombs[RIGHT_PLAYER] = savedRight;
         world().lCameraReset = world().rCameraReset = 1;
         resetGlState();
     }

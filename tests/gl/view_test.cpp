@@ -45,7 +45,7 @@ TEST(Camera, TrailsTwoUnitsBehindTheBomb)
 // The right player's camera, following a bomb of its own.
 struct RightView : ::testing::Test {
     Bomb bomb;
-    Bomb* const wasRight = rightBomb;
+    Bomb* const wasRight = bombOf(RIGHT_PLAYER);
     unsigned char& reset = world().rCameraReset;
     Sight view{RIGHT_PLAYER, 6.25f, 15.5f, 4.25f, 50.0f, 15.5f, 50.0f, {}, {}};
     void SetUp() override
@@ -53,12 +53,12 @@ struct RightView : ::testing::Test {
         bomb.x = bomb.homeX = 6.25f;
         bomb.z = bomb.homeZ = 6.25f;
         bomb.y = 2.43f;
-        rightBomb = &bomb;
+        world().bombs[RIGHT_PLAYER] = &bomb;
         reset = 1;
     }
     void TearDown() override
     {
-        rightBomb = wasRight;
+        world().bombs[RIGHT_PLAYER] = wasRight;
         reset = 1;
     }
 };
@@ -226,7 +226,7 @@ struct Keyboard : ::testing::Test {
     {
         resetGlState();
         forgetHeldInputs();
-        ASSERT_NE(leftBomb, nullptr);
+        ASSERT_NE(bombOf(LEFT_PLAYER), nullptr);
     }
     void TearDown() override
     {
@@ -280,15 +280,15 @@ TEST_F(Keyboard, UseKeysUseTheDetonatorHand)
         Used() { use = [](Object* o) { static_cast<Used*>(o)->uses++; }; }
     };
     Used left, right;
-    leftBomb->leftHand = &left;
-    rightBomb->leftHand = &right;
+    bombOf(LEFT_PLAYER)->leftHand = &left;
+    bombOf(RIGHT_PLAYER)->leftHand = &right;
     key('q', 0, 0);
     key('Q', 0, 0);
     key('\\', 0, 0);
     // The next tick sets off what each bomb carries, once a press.
     gameTick(0.0f, {takeCommand(LEFT_PLAYER), takeCommand(RIGHT_PLAYER)});
-    leftBomb->leftHand = nullptr;
-    rightBomb->leftHand = nullptr;
+    bombOf(LEFT_PLAYER)->leftHand = nullptr;
+    bombOf(RIGHT_PLAYER)->leftHand = nullptr;
     EXPECT_EQ(left.uses, 2);
     EXPECT_EQ(right.uses, 1);
     key('q', 0, 0);  // an empty hand does nothing

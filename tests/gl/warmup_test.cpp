@@ -95,15 +95,11 @@ Snapshot take()
     const GameRandomState sequence = saveGameRandom();
     for (int& r : s.nextRand) r = gameRand();
     restoreGameRandom(sequence);
-    unsigned short any[3] = {7, 7, 7};
-    unsigned short flicker[3];
-    std::memcpy(flicker, seed48(any), sizeof flicker);
-    seed48(flicker);
-    for (long& r : s.nextFlicker) r = lrand48();
-    seed48(flicker);
+    Rand48 flicker = world().flicker;
+    for (long& r : s.nextFlicker) r = flicker.next();
     s.detail = thisGame.detailLevel;
     for (const Object* o = world().maze->head; o; o = o->next) s.objects.insert(s.objects.end(), {float(o->type), o->x, o->z});
-    const Bomb* b[2] = {leftBomb, rightBomb};
+    const auto& b = world().bombs;
     for (int i = 0; i < 2; ++i) {
         s.bombs[4 * i] = b[i]->x;
         s.bombs[4 * i + 1] = b[i]->fuse;
@@ -117,7 +113,7 @@ TEST_F(WarmUp, LeavesTheGameAsItFoundIt)
 {
     for (int detail : {0, 1, 2}) {
         thisGame.detailLevel = detail;
-        srand48(99);
+        seedFlicker(99);
         const Snapshot before = take();
         warmUp(reshape);
         const Snapshot after = take();
@@ -156,18 +152,18 @@ TEST_F(WarmUp, TheNextFrameIsUnchanged)
     // The same game every time: fuses lit and full, a fresh explosion, the sequences rewound.
     auto startScene = [&] {
         if (explosion) destroyObject(explosion);
-        explosion = CreateExplosion(leftBomb);
+        explosion = CreateExplosion(bombOf(LEFT_PLAYER));
         ASSERT_NE(explosion, nullptr);
-        explosion->z = leftBomb->z - 30.0f;
+        explosion->z = bombOf(LEFT_PLAYER)->z - 30.0f;
         explosion->radius = 5.0f;
         explosion->frame = 20.0f;
         linkList(world().maze, explosion);
-        for (Bomb* bomb : {leftBomb, rightBomb}) {
+        for (Bomb* bomb : world().bombs) {
             bomb->fuse = static_cast<float>(bomb->fullFuse);
             bomb->burning = 1;
         }
         restoreGameRandom(sequence);
-        srand48(5);
+        seedFlicker(5);
         clock.now = 1000;
     };
     auto play = [&](bool warm) {
@@ -183,10 +179,10 @@ TEST_F(WarmUp, TheNextFrameIsUnchanged)
         out.sent = captureFeedback([&] { leftDraw(); });
         clock.now += 40;
         out.picture = leftFrame();
-        out.fuses[0] = leftBomb->fuse;
-        out.fuses[1] = rightBomb->fuse;
+        out.fuses[0] = bombOf(LEFT_PLAYER)->fuse;
+        out.fuses[1] = bombOf(RIGHT_PLAYER)->fuse;
         out.randCalls = gameRandCalls();
-        out.nextFlicker = lrand48();
+        out.nextFlicker = world().flicker.next();
         return out;
     };
 
@@ -196,7 +192,7 @@ TEST_F(WarmUp, TheNextFrameIsUnchanged)
         play(false);  // every piece of the scene drawn once, its lists made
         const Outcome without = play(false);
         const Outcome with = play(true);
-        ASSERT_LT(without.fuses[0], static_cast<float>(leftBomb->fullFuse)) << "the fuse burns";
+        ASSERT_LT(without.fuses[0], static_cast<float>(bombOf(LEFT_PLAYER)->fullFuse)) << "the fuse burns";
         ASSERT_GT(without.sent.size(), 100u);
         EXPECT_TRUE(sameFeedback(with.sent, without.sent));
         EXPECT_EQ(pixelsApart(with.picture, without.picture, 8), 0);

@@ -8,6 +8,7 @@
 #include "game/bomb.h"
 #include "game/maze.h"
 #include "game/tick.h"
+#include "game/world.h"
 #include "net/forecast.h"
 #include "test_support.h"
 #include "world_fixture.h"
@@ -25,13 +26,13 @@ protected:
         clearMaze();
     }
 
-    BombPose home() const { return {rightBomb->x, rightBomb->z, rightBomb->heading, 0.0f, 0.0f}; }
+    BombPose home() const { return {bombOf(RIGHT_PLAYER)->x, bombOf(RIGHT_PLAYER)->z, bombOf(RIGHT_PLAYER)->heading, 0.0f, 0.0f}; }
 
     // The right bomb walked by the game itself (its motion, then the walls), pass by pass, as the
     // host's tick walks it.
     BombPose gameWalks(const BombPose& from, std::int8_t motion, int passes)
     {
-        Bomb bomb = *rightBomb;
+        Bomb bomb = *bombOf(RIGHT_PLAYER);
         bomb.x = from.x;
         bomb.z = from.z;
         bomb.heading = from.heading;
@@ -49,7 +50,7 @@ protected:
     void passes(OwnBombForecast& forecast, std::uint32_t& sequence, std::int8_t motion, int count)
     {
         for (int i = 0; i < count; ++i, clock.now += PASS)
-            forecast.pass(++sequence, motion, clock.now, clock.now + PASS, *rightBomb, world().maze);
+            forecast.pass(++sequence, motion, clock.now, clock.now + PASS, *bombOf(RIGHT_PLAYER), world().maze);
     }
 
     TestClock clock;
@@ -58,7 +59,7 @@ protected:
 TEST_F(Forecast, TheOwnBombWalksInThePassThatSeesTheKey)
 {
     OwnBombForecast forecast;
-    forecast.confirm(home(), 0, true, *rightBomb, world().maze);
+    forecast.confirm(home(), 0, true, *bombOf(RIGHT_PLAYER), world().maze);
     ASSERT_TRUE(forecast.running());
     std::uint32_t sequence = 0;
     const int start = clock.now;
@@ -81,7 +82,7 @@ TEST_F(Forecast, WallsHoldTheForecastAsTheyHoldTheBomb)
     // the game's own walk ends.
     world().maze->rooms[static_cast<std::size_t>(FindOffset(world().maze, 0, 0))] = DIR_PLUS_X;
     OwnBombForecast forecast;
-    forecast.confirm(home(), 0, true, *rightBomb, world().maze);
+    forecast.confirm(home(), 0, true, *bombOf(RIGHT_PLAYER), world().maze);
     std::uint32_t sequence = 0;
     const int start = clock.now;
     passes(forecast, sequence, MOTION_FORWARD, 120);
@@ -94,7 +95,7 @@ TEST_F(Forecast, WallsHoldTheForecastAsTheyHoldTheBomb)
 TEST_F(Forecast, TheHostsWordIsReplayedWithThePassesItHasNotSeen)
 {
     OwnBombForecast forecast;
-    forecast.confirm(home(), 0, true, *rightBomb, world().maze);
+    forecast.confirm(home(), 0, true, *bombOf(RIGHT_PLAYER), world().maze);
     std::uint32_t sequence = 0;
     const int start = clock.now;
     passes(forecast, sequence, MOTION_FORWARD, 10);
@@ -104,14 +105,14 @@ TEST_F(Forecast, TheHostsWordIsReplayedWithThePassesItHasNotSeen)
     // it. The six after are walked again from there, and the forecast stays where it was.
     clock.now = start;
     const BombPose host = gameWalks(home(), MOTION_FORWARD, 4);
-    forecast.confirm(host, 4, true, *rightBomb, world().maze);
+    forecast.confirm(host, 4, true, *bombOf(RIGHT_PLAYER), world().maze);
     EXPECT_EQ(forecast.unconfirmed(), 6u);
     EXPECT_NEAR(forecast.foreseen().z, before.z, 1e-4);
     EXPECT_NEAR(forecast.lastCorrection(), 0.0, 1e-4);
 
     // A later word that confirms them all leaves nothing to walk again.
     clock.now = start;
-    forecast.confirm(gameWalks(home(), MOTION_FORWARD, 10), sequence, true, *rightBomb, world().maze);
+    forecast.confirm(gameWalks(home(), MOTION_FORWARD, 10), sequence, true, *bombOf(RIGHT_PLAYER), world().maze);
     EXPECT_EQ(forecast.unconfirmed(), 0u);
     EXPECT_NEAR(forecast.foreseen().z, before.z, 1e-4);
 }
@@ -119,13 +120,13 @@ TEST_F(Forecast, TheHostsWordIsReplayedWithThePassesItHasNotSeen)
 TEST_F(Forecast, ACorrectionIsShownSmoothlyAndAJumpAtOnce)
 {
     OwnBombForecast forecast;
-    forecast.confirm(home(), 0, true, *rightBomb, world().maze);
+    forecast.confirm(home(), 0, true, *bombOf(RIGHT_PLAYER), world().maze);
     std::uint32_t sequence = 0;
 
     // The host puts the bomb 1.5 further along x than foreseen (a push from the other bomb).
     BombPose pushed = home();
     pushed.x += 1.5f;
-    forecast.confirm(pushed, sequence, true, *rightBomb, world().maze);
+    forecast.confirm(pushed, sequence, true, *bombOf(RIGHT_PLAYER), world().maze);
     EXPECT_FLOAT_EQ(forecast.foreseen().x, pushed.x);
     EXPECT_FLOAT_EQ(forecast.shown().x, home().x) << "the bomb shown leapt with the correction";
     EXPECT_NEAR(forecast.lastCorrection(), 1.5, 1e-5);
@@ -138,7 +139,7 @@ TEST_F(Forecast, ACorrectionIsShownSmoothlyAndAJumpAtOnce)
 
     // Sent home at a round's start: shown there at once.
     BombPose far{193.75f, 193.75f, 180.0f, 0.0f, 0.0f};
-    forecast.confirm(far, sequence, true, *rightBomb, world().maze);
+    forecast.confirm(far, sequence, true, *bombOf(RIGHT_PLAYER), world().maze);
     EXPECT_FLOAT_EQ(forecast.shown().x, far.x);
     EXPECT_FLOAT_EQ(forecast.shown().z, far.z);
 }
@@ -148,12 +149,12 @@ TEST_F(Forecast, ABombThePlayerDoesNotSteerIsTheHosts)
     // Paused, the computer steering, the bomb blown up: the host's word is shown as it is, and
     // no key walks the bomb.
     OwnBombForecast forecast;
-    forecast.confirm(home(), 0, true, *rightBomb, world().maze);
+    forecast.confirm(home(), 0, true, *bombOf(RIGHT_PLAYER), world().maze);
     std::uint32_t sequence = 0;
     passes(forecast, sequence, MOTION_FORWARD, 5);
     BombPose host = home();
     host.x += 3.0f;
-    forecast.confirm(host, 2, false, *rightBomb, world().maze);
+    forecast.confirm(host, 2, false, *bombOf(RIGHT_PLAYER), world().maze);
     EXPECT_FALSE(forecast.running());
     EXPECT_EQ(forecast.unconfirmed(), 0u);
     passes(forecast, sequence, MOTION_FORWARD, 5);

@@ -16,6 +16,7 @@
 #include "input/gamepad.h"
 #include "input/input.h"
 #include "game/object.h"
+#include "game/world.h"
 #include "app/shell.h"
 #include "test_support.h"
 #include "ui/screens.h"
@@ -84,7 +85,7 @@ protected:
     {
         startScreens(false);
         wireGame();  // the game's own press takers again
-        for (Bomb* bomb : {leftBomb, rightBomb}) resetAI(bomb);  // a game from the title plans routes
+        for (Bomb* bomb : world().bombs) resetAI(bomb);  // a game from the title plans routes
         watchPadFeedback({});
         stopGamepads();
         forgetHeldInputs();
@@ -142,10 +143,10 @@ TEST_F(Gamepads, StickAndDpadSteerLikeTheKeys)
             else
                 pad.button(static_cast<SDL_GameControllerButton>(s.control), s.value != 0);
             tick();
-            EXPECT_EQ(leftBomb->motion & (F | B | L | R), s.motion)
+            EXPECT_EQ(bombOf(LEFT_PLAYER)->motion & (F | B | L | R), s.motion)
                 << c.what << ", after control " << s.control << " = " << s.value;
         }
-        EXPECT_EQ(rightBomb->motion, 0) << c.what;
+        EXPECT_EQ(bombOf(RIGHT_PLAYER)->motion, 0) << c.what;
     }
 }
 
@@ -167,11 +168,11 @@ TEST_F(Gamepads, ButtonsUseTheDetonatorAndChangeTheDetail)
 
     press(right, SDL_CONTROLLER_BUTTON_A);  // an empty hand: nothing happens
     Used detonator;
-    rightBomb->leftHand = &detonator;
+    bombOf(RIGHT_PLAYER)->leftHand = &detonator;
     press(right, SDL_CONTROLLER_BUTTON_A);
     press(left, SDL_CONTROLLER_BUTTON_A);  // the other player's South: not this bomb
     press(right, SDL_CONTROLLER_BUTTON_START);
-    rightBomb->leftHand = nullptr;
+    bombOf(RIGHT_PLAYER)->leftHand = nullptr;
     EXPECT_EQ(detonator.uses, 1);
 
     const std::pair<int, int> limits[] = {{2, 2}, {1, 2}, {0, 1}};  // from, after the right shoulder
@@ -184,7 +185,7 @@ TEST_F(Gamepads, ButtonsUseTheDetonatorAndChangeTheDetail)
         press(right, SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
         EXPECT_EQ(thisGame.detailLevel, std::max(up - 2, 0)) << "from " << from;
     }
-    EXPECT_EQ(leftBomb->motion | rightBomb->motion, 0) << "buttons never steer";
+    EXPECT_EQ(bombOf(LEFT_PLAYER)->motion | bombOf(RIGHT_PLAYER)->motion, 0) << "buttons never steer";
 }
 
 TEST_F(Gamepads, ChooseOnTheTitleScreenAndPause)
@@ -211,7 +212,7 @@ TEST_F(Gamepads, ChooseOnTheTitleScreenAndPause)
     press(left, SDL_CONTROLLER_BUTTON_DPAD_LEFT);    // hard -> medium
     EXPECT_EQ(titleRow(RIGHT_PLAYER), ROW_COLOR);
     EXPECT_EQ(titleRow(LEFT_PLAYER), ROW_DIFFICULTY);
-    EXPECT_EQ(leftBomb->motion | rightBomb->motion, 0) << "the title's inputs never steer";
+    EXPECT_EQ(bombOf(LEFT_PLAYER)->motion | bombOf(RIGHT_PLAYER)->motion, 0) << "the title's inputs never steer";
 
     feedback.clear();
     press(right, SDL_CONTROLLER_BUTTON_A);  // South starts the game
@@ -221,9 +222,9 @@ TEST_F(Gamepads, ChooseOnTheTitleScreenAndPause)
     EXPECT_EQ(thisGame.players, 0);
     EXPECT_EQ(thisGame.leftColor, CARDINAL);
     EXPECT_EQ(thisGame.rightColor, LIME);
-    EXPECT_EQ(rightBomb->color, LIME);
+    EXPECT_EQ(bombOf(RIGHT_PLAYER)->color, LIME);
     EXPECT_EQ(thisGame.leftDifficulty, MEDIUM);
-    EXPECT_EQ(leftBomb->robot + rightBomb->robot, 2);
+    EXPECT_EQ(bombOf(LEFT_PLAYER)->robot + bombOf(RIGHT_PLAYER)->robot, 2);
 
     // Start pauses the game for both players, and either pad's Start goes on.
     press(left, SDL_CONTROLLER_BUTTON_START);
@@ -248,47 +249,47 @@ TEST_F(Gamepads, PluggingInAndOutDuringPlay)
     // The waiting pad steers nothing.
     third->button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
     tick();
-    EXPECT_EQ(leftBomb->motion, 0);
+    EXPECT_EQ(bombOf(LEFT_PLAYER)->motion, 0);
 
     // Unplugged while walking and turning: the bomb stops at once, and the waiting pad takes
     // the slot with what it holds.
     first->axis(Y, -30000);
     first->axis(X, 30000);
     tick();
-    ASSERT_EQ(leftBomb->motion, F | R);
+    ASSERT_EQ(bombOf(LEFT_PLAYER)->motion, F | R);
     first->unplug();
     tick();
     EXPECT_EQ(padOfPlayer(LEFT_PLAYER), third->id);
     EXPECT_EQ(waitingPads(), 0);
-    EXPECT_EQ(leftBomb->motion, L);
+    EXPECT_EQ(bombOf(LEFT_PLAYER)->motion, L);
     third->button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
     tick();
-    EXPECT_EQ(leftBomb->motion, 0);
+    EXPECT_EQ(bombOf(LEFT_PLAYER)->motion, 0);
 
     // Unplugged with nobody waiting: the slot stays free for the next pad.
     second->axis(Y, 30000);
     tick();
-    ASSERT_EQ(rightBomb->motion, B);
+    ASSERT_EQ(bombOf(RIGHT_PLAYER)->motion, B);
     second.reset();
     tick();
-    EXPECT_EQ(rightBomb->motion, 0);
+    EXPECT_EQ(bombOf(RIGHT_PLAYER)->motion, 0);
     EXPECT_EQ(padOfPlayer(RIGHT_PLAYER), -1);
     first = std::make_unique<VirtualPad>();  // plugged back in
     tick();
     EXPECT_EQ(padOfPlayer(RIGHT_PLAYER), first->id);
     first->axis(Y, -30000);
     tick();
-    EXPECT_EQ(rightBomb->motion, F);
-    EXPECT_EQ(leftBomb->motion, 0);
+    EXPECT_EQ(bombOf(RIGHT_PLAYER)->motion, F);
+    EXPECT_EQ(bombOf(LEFT_PLAYER)->motion, 0);
 
     // The player's key still held when the pad goes: the key's direction goes on.
     key('a', 0, 0);
     third->button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
     tick();
-    ASSERT_EQ(leftBomb->motion, R);
+    ASSERT_EQ(bombOf(LEFT_PLAYER)->motion, R);
     third.reset();
     tick();
-    EXPECT_EQ(leftBomb->motion, L);
+    EXPECT_EQ(bombOf(LEFT_PLAYER)->motion, L);
     upKey('a', 0, 0);
 }
 
@@ -306,7 +307,7 @@ TEST_F(Gamepads, FloodsAndQuickPlugging)
     EXPECT_EQ(padOfPlayer(LEFT_PLAYER), pad.id);
     EXPECT_EQ(padOfPlayer(RIGHT_PLAYER), -1);
     EXPECT_EQ(waitingPads(), 0);
-    EXPECT_EQ(leftBomb->motion, F);
+    EXPECT_EQ(bombOf(LEFT_PLAYER)->motion, F);
 
     // A pad with a stick and one button only: it takes the free slot and steers with what it has.
     VirtualPad sparse(2, 1);
@@ -316,8 +317,8 @@ TEST_F(Gamepads, FloodsAndQuickPlugging)
     sparse.button(SDL_CONTROLLER_BUTTON_A, true);
     sparse.button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);  // it has none: nothing
     tick();
-    EXPECT_EQ(rightBomb->motion, L);
-    EXPECT_EQ(leftBomb->motion, F);
+    EXPECT_EQ(bombOf(RIGHT_PLAYER)->motion, L);
+    EXPECT_EQ(bombOf(LEFT_PLAYER)->motion, F);
 }
 
 TEST_F(Gamepads, RumblesOnceWhenItsBombBlowsUp)
@@ -326,10 +327,10 @@ TEST_F(Gamepads, RumblesOnceWhenItsBombBlowsUp)
     tick();
     feedback.clear();
     tick();
-    blowUp(leftBomb, false, BlastCause::Detonator);
+    blowUp(bombOf(LEFT_PLAYER), false, BlastCause::Detonator);
     tick();
     tick();
-    blowUp(rightBomb, false, BlastCause::Detonator);  // no pad on the right: nothing to rumble
+    blowUp(bombOf(RIGHT_PLAYER), false, BlastCause::Detonator);  // no pad on the right: nothing to rumble
     tick();
     EXPECT_EQ(feedback, (decltype(feedback){{"rumble", LEFT_PLAYER}}));
     clearMaze();
@@ -348,8 +349,8 @@ TEST_F(NoGamepads, WithoutSdlTheGamePlaysAsBefore)
         clock.now = 5 * i;
         idle();
     }
-    EXPECT_EQ(leftBomb->motion, F);
-    EXPECT_LT(leftBomb->z, 193.75f) << "walked north from home";
+    EXPECT_EQ(bombOf(LEFT_PLAYER)->motion, F);
+    EXPECT_LT(bombOf(LEFT_PLAYER)->z, 193.75f) << "walked north from home";
     EXPECT_EQ(padOfPlayer(LEFT_PLAYER), -1);
     upKey('w', 0, 0);
     EXPECT_EQ(heldCommand(LEFT_PLAYER).motion, 0);

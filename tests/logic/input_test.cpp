@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/bomb.h"
+#include "game/world.h"
 #include "input/input.h"
 #include "app/shell.h"
 #include "audio/sound.h"
@@ -105,10 +106,10 @@ TEST_F(HeldKeys, ReleasesGoOnInTheDirectionStillHeld)
 // the walk and turn to the computer), so a player who takes over has it at once.
 TEST_F(HeldKeys, KeysMakeTheirCommandWhileTheComputerDrives)
 {
-    rightBomb->robot = 1;
+    bombOf(RIGHT_PLAYER)->robot = 1;
     play("+Left +Right -Right");
     EXPECT_EQ(heldCommand(RIGHT_PLAYER).motion, L);
-    rightBomb->robot = 0;
+    bombOf(RIGHT_PLAYER)->robot = 0;
 }
 
 }  // namespace

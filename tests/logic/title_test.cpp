@@ -64,11 +64,11 @@ protected:
         wireGame();  // the game's own press takers again
         setNetworkStarter(nullptr);
         forgetHeldInputs();
-        for (Bomb** bomb : {&leftBomb, &rightBomb}) {
-            resetAI(*bomb);
-            homeBomb(*bomb);
-            freeBomb(*bomb);
-            *bomb = nullptr;
+        for (Bomb*& bomb : world().bombs) {
+            resetAI(bomb);
+            homeBomb(bomb);
+            freeBomb(bomb);
+            bomb = nullptr;
         }
         RemoveObjects(world().maze);
         while (world().maze->head) destroyObject(world().maze->head);
@@ -130,7 +130,7 @@ TEST_F(Screens, KeysChooseTheGameOnTheTitleScreen)
     EXPECT_EQ(titleRowText(ROW_COLOR, LEFT_PLAYER), "Your colour: Lime");
     EXPECT_EQ(titleRowText(ROW_COLOR, RIGHT_PLAYER), "Computer's colour: Lemon");
     EXPECT_EQ(titleRowText(ROW_GOAL, RIGHT_PLAYER), "First to: 3 points");
-    EXPECT_EQ(leftBomb->motion | rightBomb->motion, 0) << "the title's keys never steer";
+    EXPECT_EQ(bombOf(LEFT_PLAYER)->motion | bombOf(RIGHT_PLAYER)->motion, 0) << "the title's keys never steer";
 
     tap('q');
     ASSERT_EQ(screen(), Screen::Play);
@@ -140,12 +140,12 @@ TEST_F(Screens, KeysChooseTheGameOnTheTitleScreen)
     EXPECT_EQ(thisGame.leftDifficulty, 0);
     EXPECT_EQ(thisGame.rightDifficulty, 0);
     EXPECT_EQ(matchGoal(), 3);
-    EXPECT_EQ(leftBomb->color, LIME);
-    EXPECT_EQ(rightBomb->color, LEMON);
-    EXPECT_EQ(leftBomb->robot, 0);
-    EXPECT_EQ(rightBomb->robot, 1);
-    EXPECT_EQ(rightBomb->difficulty, 0);
-    EXPECT_NE(rightBomb->path, nullptr) << "the computer has planned its route";
+    EXPECT_EQ(bombOf(LEFT_PLAYER)->color, LIME);
+    EXPECT_EQ(bombOf(RIGHT_PLAYER)->color, LEMON);
+    EXPECT_EQ(bombOf(LEFT_PLAYER)->robot, 0);
+    EXPECT_EQ(bombOf(RIGHT_PLAYER)->robot, 1);
+    EXPECT_EQ(bombOf(RIGHT_PLAYER)->difficulty, 0);
+    EXPECT_NE(bombOf(RIGHT_PLAYER)->path, nullptr) << "the computer has planned its route";
 
     // Now the keys steer again.
     pressInput(Device::Key, 'w');
@@ -170,10 +170,10 @@ TEST_F(Screens, EachWayToPlayStartsItsGame)
         tap('\\');  // the right player starts it
         ASSERT_EQ(screen(), Screen::Play) << c.stepsRight;
         EXPECT_EQ(thisGame.players, c.players) << c.stepsRight;
-        EXPECT_EQ(leftBomb->robot, c.leftRobot) << c.stepsRight;
-        EXPECT_EQ(rightBomb->robot, c.rightRobot) << c.stepsRight;
-        EXPECT_EQ(leftBomb->path != nullptr, c.leftRobot == 1) << c.stepsRight;
-        EXPECT_EQ(rightBomb->path != nullptr, c.rightRobot == 1) << c.stepsRight;
+        EXPECT_EQ(bombOf(LEFT_PLAYER)->robot, c.leftRobot) << c.stepsRight;
+        EXPECT_EQ(bombOf(RIGHT_PLAYER)->robot, c.rightRobot) << c.stepsRight;
+        EXPECT_EQ(bombOf(LEFT_PLAYER)->path != nullptr, c.leftRobot == 1) << c.stepsRight;
+        EXPECT_EQ(bombOf(RIGHT_PLAYER)->path != nullptr, c.rightRobot == 1) << c.stepsRight;
     }
 }
 
@@ -201,7 +201,7 @@ TEST_F(Screens, TheComputersLevelGoesRoundEasyMediumHard)
         EXPECT_EQ(titleRowText(ROW_DIFFICULTY, LEFT_PLAYER), c.shown);
         tap('\\');
         ASSERT_EQ(screen(), Screen::Play);
-        EXPECT_EQ(rightBomb->difficulty, c.level);
+        EXPECT_EQ(bombOf(RIGHT_PLAYER)->difficulty, c.level);
         EXPECT_EQ(thisGame.rightDifficulty, c.level);
     }
 }
@@ -337,7 +337,7 @@ TEST_F(Screens, APauseHoldsTheGameStill)
     startScreens(false);
     // The computer's own fuse burns: it goes on for its goal (with the other bomb's fuse burning it
     // would keep away, and might stand still).
-    startFuse(rightBomb);
+    startFuse(bombOf(RIGHT_PLAYER));
     Explosion explosion;
     auto frame = [&] {
         stepViews(gameClock());
@@ -345,7 +345,7 @@ TEST_F(Screens, APauseHoldsTheGameStill)
     };
     pressInput(Device::Key, 'w');
     run(1000, frame);
-    const float burntBefore = 60.0f - rightBomb->fuse;
+    const float burntBefore = 60.0f - bombOf(RIGHT_PLAYER)->fuse;
     const int stepsBefore = explosion.steps;
     ASSERT_GT(burntBefore, 0.9f);
     ASSERT_GT(stepsBefore, 20);
@@ -364,31 +364,31 @@ TEST_F(Screens, APauseHoldsTheGameStill)
         }
     };
     auto now = [&] {
-        return Still{rightBomb->fuse, world().currentWallHeight, explosion.steps, leftBomb->x, leftBomb->z,
-                     leftBomb->heading, rightBomb->x, rightBomb->z, rightBomb->heading};
+        return Still{bombOf(RIGHT_PLAYER)->fuse, world().currentWallHeight, explosion.steps, bombOf(LEFT_PLAYER)->x, bombOf(LEFT_PLAYER)->z,
+                     bombOf(LEFT_PLAYER)->heading, bombOf(RIGHT_PLAYER)->x, bombOf(RIGHT_PLAYER)->z, bombOf(RIGHT_PLAYER)->heading};
     };
     const Still paused = now();
     Used detonator;
-    leftBomb->leftHand = &detonator;
+    bombOf(LEFT_PLAYER)->leftHand = &detonator;
     tap('q');  // nothing is used while paused
     run(5000, frame);
     EXPECT_EQ(detonator.uses, 0);
-    EXPECT_TRUE(now() == paused) << "fuse " << paused.fuse << " -> " << rightBomb->fuse << ", steps "
+    EXPECT_TRUE(now() == paused) << "fuse " << paused.fuse << " -> " << bombOf(RIGHT_PLAYER)->fuse << ", steps "
                                  << paused.steps << " -> " << explosion.steps;
 
     tap('p');
     ASSERT_EQ(screen(), Screen::Play);
     run(1000, frame);
     // The pause took no game time: two seconds of play burnt twice the first second's fuse.
-    EXPECT_NEAR(60.0f - rightBomb->fuse, 2.0f * burntBefore, 0.05f);
+    EXPECT_NEAR(60.0f - bombOf(RIGHT_PLAYER)->fuse, 2.0f * burntBefore, 0.05f);
     EXPECT_NEAR(explosion.steps, 2 * stepsBefore, 2);
-    EXPECT_NE(rightBomb->fuse, paused.fuse);
+    EXPECT_NE(bombOf(RIGHT_PLAYER)->fuse, paused.fuse);
     EXPECT_GT(world().currentWallHeight, paused.walls);
-    EXPECT_NE(rightBomb->x * 1000 + rightBomb->z, paused.rx * 1000 + paused.rz) << "the computer goes on";
+    EXPECT_NE(bombOf(RIGHT_PLAYER)->x * 1000 + bombOf(RIGHT_PLAYER)->z, paused.rx * 1000 + paused.rz) << "the computer goes on";
     tap('q');
     run(20, frame);  // the next tick acts on the press
     EXPECT_EQ(detonator.uses, 1);
-    leftBomb->leftHand = nullptr;
+    bombOf(LEFT_PLAYER)->leftHand = nullptr;
     releaseInput(Device::Key, 'w');
 }
 
@@ -427,7 +427,7 @@ TEST_F(Screens, AMatchWonAtItsGoalShowsTheWinnerThenTheTitle)
     world().lScore = 2;
     world().rScore = 1;
 
-    blowUp(rightBomb, true, BlastCause::Detonator);
+    blowUp(bombOf(RIGHT_PLAYER), true, BlastCause::Detonator);
     // The explosion leaves the maze when its last frame is drawn; without a display the test
     // takes it out by hand.
     RemoveObjects(world().maze);
@@ -439,7 +439,7 @@ TEST_F(Screens, AMatchWonAtItsGoalShowsTheWinnerThenTheTitle)
     pressInput(Device::Key, 'w');
     run(WINNER_MILLIS - 300);
     EXPECT_EQ(screen(), Screen::Winner);
-    EXPECT_EQ(leftBomb->motion, 0) << "the winner's screen takes the keys";
+    EXPECT_EQ(bombOf(LEFT_PLAYER)->motion, 0) << "the winner's screen takes the keys";
     run(400);
     ASSERT_EQ(screen(), Screen::Title);
     EXPECT_EQ(world().currentWallHeight, 8.0f);
@@ -457,7 +457,7 @@ TEST_F(Screens, EndlessPlayNeverEnds)
     tap('q');
     ASSERT_EQ(matchGoal(), 0);
     world().lScore = 99;
-    blowUp(rightBomb, true, BlastCause::Detonator);
+    blowUp(bombOf(RIGHT_PLAYER), true, BlastCause::Detonator);
     RemoveObjects(world().maze);
     while (world().maze->head) destroyObject(world().maze->head);
     run(400);

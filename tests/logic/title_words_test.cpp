@@ -75,8 +75,8 @@ struct RoundEnd : KeyboardWorld {
         KeyboardWorld::SetUp();
         thisGame.leftColor = CARDINAL;
         thisGame.rightColor = AZURE;
-        leftBomb->color = CARDINAL;
-        rightBomb->color = AZURE;
+        bombOf(LEFT_PLAYER)->color = CARDINAL;
+        bombOf(RIGHT_PLAYER)->color = AZURE;
         startMatch();
     }
     // A detonator lying in the maze, of the colour given.
@@ -106,8 +106,8 @@ TEST_F(RoundEnd, EachBlastSaysWhatBlewWhomUpInThatPlayersColour)
     // The left bomb touches the right player's detonator: the right bomb blows up.
     Object* azure = detonatorOf(AZURE);
     ASSERT_NE(azure, nullptr);
-    azure->collideAction(azure, leftBomb);
-    ASSERT_EQ(rightBomb->enabled, 0);
+    azure->collideAction(azure, bombOf(LEFT_PLAYER));
+    ASSERT_EQ(bombOf(RIGHT_PLAYER)->enabled, 0);
     EXPECT_EQ(texts(), (std::vector<std::string>{"Azure's detonator", "Cardinal scores"}));
     EXPECT_EQ(roundEndLines()[0].color, opaque(AZURE));
     EXPECT_EQ(roundEndLines()[1].color, opaque(CARDINAL)) << "the survivor's colour";
@@ -117,7 +117,7 @@ TEST_F(RoundEnd, EachBlastSaysWhatBlewWhomUpInThatPlayersColour)
     for (Object* o = world().maze->head; o; o = o->next)
         if (o->type == EXPLOSION) blast = static_cast<Explosion*>(o);
     ASSERT_NE(blast, nullptr);
-    blast->collideAction(blast, leftBomb);
+    blast->collideAction(blast, bombOf(LEFT_PLAYER));
     EXPECT_EQ(texts(), (std::vector<std::string>{"Azure's detonator", "Caught in the blast", "Nobody scores"}));
     EXPECT_EQ(roundEndLines()[1].color, opaque(CARDINAL));
 
@@ -129,17 +129,17 @@ TEST_F(RoundEnd, EachBlastSaysWhatBlewWhomUpInThatPlayersColour)
     // A bomb that sets off its own detonator blows itself up.
     Object* cardinal = detonatorOf(CARDINAL);
     ASSERT_NE(cardinal, nullptr);
-    cardinal->collideAction(cardinal, leftBomb);
-    ASSERT_EQ(leftBomb->leftHand, cardinal);
-    useBombObject(leftBomb);
+    cardinal->collideAction(cardinal, bombOf(LEFT_PLAYER));
+    ASSERT_EQ(bombOf(LEFT_PLAYER)->leftHand, cardinal);
+    useBombObject(bombOf(LEFT_PLAYER));
     EXPECT_EQ(texts(), (std::vector<std::string>{"Cardinal's detonator", "Azure scores"}));
     EXPECT_EQ(roundEndLines()[0].color, opaque(CARDINAL));
 
     // A fuse burnt out; a new match starts with nothing to say.
     clearMaze();
     changeRound();
-    rightBomb->fuse = 0.0f;
-    bombAction(rightBomb);
+    bombOf(RIGHT_PLAYER)->fuse = 0.0f;
+    bombAction(bombOf(RIGHT_PLAYER));
     EXPECT_EQ(texts(), (std::vector<std::string>{"Azure's fuse burnt out", "Cardinal scores"}));
     clearMaze();
     startMatch();
@@ -169,9 +169,9 @@ TEST_F(RoundEnd, AJoiningMachineSaysWhatItsHostSays)
 
     Object* azure = detonatorOf(AZURE);
     ASSERT_NE(azure, nullptr);
-    azure->collideAction(azure, leftBomb);
+    azure->collideAction(azure, bombOf(LEFT_PLAYER));
     for (Object* o = world().maze->head; o; o = o->next)
-        if (o->type == EXPLOSION) o->collideAction(o, leftBomb);
+        if (o->type == EXPLOSION) o->collideAction(o, bombOf(LEFT_PLAYER));
     const std::vector<std::string> host = texts();
     ASSERT_EQ(host, (std::vector<std::string>{"Azure's detonator", "Caught in the blast", "Nobody scores"}));
     sentAndShown();

@@ -473,15 +473,15 @@ TEST(FuseInSight, AFullFuseLastsItsTimeAtAnyTickLengthWhileInEitherView)
         {"each seen only by the other view", 33, RightOnly, LeftOnly},
         {"left bomb out of view for 10 s", 16, Both, Both, 20000, 70.0, 60.0},
     };
-    Bomb* const wereLeft = leftBomb;
-    Bomb* const wereRight = rightBomb;
+    Bomb* const wereLeft = bombOf(LEFT_PLAYER);
+    Bomb* const wereRight = bombOf(RIGHT_PLAYER);
     const ViewCircle wereCircles[2] = {sightOf(LEFT_PLAYER).circle, sightOf(RIGHT_PLAYER).circle};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestBomb left(20.0f, 100.0f);
         TestBomb right(180.0f, 100.0f);
-        leftBomb = left.bomb;
-        rightBomb = right.bomb;
+        world().bombs[LEFT_PLAYER] = left.bomb;
+        world().bombs[RIGHT_PLAYER] = right.bomb;
         for (Bomb* bomb : {left.bomb, right.bomb}) bomb->burning = 1;
         // Each view circle takes in the bombs the case says it sees, and nothing else.
         auto circleAround = [](std::initializer_list<const Bomb*> seen) {
@@ -523,8 +523,8 @@ TEST(FuseInSight, AFullFuseLastsItsTimeAtAnyTickLengthWhileInEitherView)
         EXPECT_NEAR(leftOut, c.leftSeconds, 0.1);
         EXPECT_NEAR(rightOut, c.rightSeconds, 0.1);
     }
-    leftBomb = wereLeft;
-    rightBomb = wereRight;
+    world().bombs[LEFT_PLAYER] = wereLeft;
+    world().bombs[RIGHT_PLAYER] = wereRight;
     sightOf(LEFT_PLAYER).circle = wereCircles[0];
     sightOf(RIGHT_PLAYER).circle = wereCircles[1];
 }
@@ -545,7 +545,7 @@ TEST_F(BombFuse, BurntOutFuseFollowsTheRoundEndProtocol)
 {
     TestClock clock;
     events.clear();
-    Bomb* bomb = leftBomb;
+    Bomb* bomb = bombOf(LEFT_PLAYER);
     takeEvents();
     ReplaceObjects(world().maze);
     Object* witness = tracked(5, MATCH);
@@ -585,8 +585,8 @@ TEST_F(BombFuse, BurntOutFuseFollowsTheRoundEndProtocol)
     EXPECT_EQ(bomb->z, 80.0f);
     EXPECT_EQ(bomb->heading, 180.0f);
     EXPECT_EQ(bomb->lastActionTime, 500);
-    EXPECT_EQ(rightBomb->enabled, 1);
-    EXPECT_EQ(rightBomb->visible, 1);
+    EXPECT_EQ(bombOf(RIGHT_PLAYER)->enabled, 1);
+    EXPECT_EQ(bombOf(RIGHT_PLAYER)->visible, 1);
 
     // It does not explode again.
     EventLog log;
@@ -620,18 +620,18 @@ TEST_F(BombFuse, OnlyAnEnabledBombWithNoFuseLeftExplodes)
         EventLog log;
         world().inReset = 0;
         world().currentWallHeight = 8.0f;
-        rightBomb->fuse = c.fuse;
-        rightBomb->burning = c.burning;
-        rightBomb->enabled = c.enabled;
-        rightBomb->visible = c.enabled;
+        bombOf(RIGHT_PLAYER)->fuse = c.fuse;
+        bombOf(RIGHT_PLAYER)->burning = c.burning;
+        bombOf(RIGHT_PLAYER)->enabled = c.enabled;
+        bombOf(RIGHT_PLAYER)->visible = c.enabled;
         clock.now += 10;
-        bombAction(rightBomb);
+        bombAction(bombOf(RIGHT_PLAYER));
         EXPECT_EQ(countOf(EXPLOSION), c.explodes ? 1 : 0);
         EXPECT_EQ(logged(), c.explodes ? Events{"cue ka-boom.aiff"} : Events{});
         EXPECT_EQ(world().inReset, c.explodes ? 1 : 0);
         EXPECT_EQ(world().currentWallHeight, c.explodes ? -8.0f : 8.0f);
         if (c.explodes) {
-            EXPECT_EQ(rightBomb->enabled, 0);
+            EXPECT_EQ(bombOf(RIGHT_PLAYER)->enabled, 0);
         }
         while (world().maze->head) destroyObject(world().maze->head);
     }
@@ -640,14 +640,14 @@ TEST_F(BombFuse, OnlyAnEnabledBombWithNoFuseLeftExplodes)
 TEST_F(BombFuse, SurvivorKeepsWalkingDuringTheReset)
 {
     TestClock clock;
-    leftBomb->fuse = 0.0f;
-    rightBomb->motion = MOTION_FORWARD;
+    bombOf(LEFT_PLAYER)->fuse = 0.0f;
+    bombOf(RIGHT_PLAYER)->motion = MOTION_FORWARD;
     clock.now = 100;
-    bombAction(leftBomb);
-    bombAction(rightBomb);
+    bombAction(bombOf(LEFT_PLAYER));
+    bombAction(bombOf(RIGHT_PLAYER));
     ASSERT_EQ(world().inReset, 1);
-    EXPECT_GT(rightBomb->z, 6.25f);
-    EXPECT_NE(rightBomb->armAngle, 0.0f);
+    EXPECT_GT(bombOf(RIGHT_PLAYER)->z, 6.25f);
+    EXPECT_NE(bombOf(RIGHT_PLAYER)->armAngle, 0.0f);
 }
 
 // ---------------------------------------------------------------------------------------------

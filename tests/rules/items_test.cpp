@@ -191,7 +191,7 @@ TEST_F(Placement, NothingIsPlacedWhileAnExplosionRuns)
 {
     ReplaceObjects(world().maze);
     ASSERT_EQ(world().maze->count, 4);
-    Explosion* explosion = CreateExplosion(leftBomb);
+    Explosion* explosion = CreateExplosion(bombOf(LEFT_PLAYER));
     linkList(world().maze, explosion);
     const long before = gameRandCalls();
 
@@ -260,17 +260,17 @@ TEST_F(ItemContact, WhatEachItemDoesToTheBombThatTouchesIt)
         clearMaze();
         world().inReset = 0;
         world().currentWallHeight = 8.0f;
-        for (Bomb* bomb : {leftBomb, rightBomb}) {
+        for (Bomb* bomb : world().bombs) {
             releaseHands(bomb);
             homeBomb(bomb);
         }
-        leftBomb->color = thisGame.leftColor;
-        rightBomb->color = c.sameColours ? thisGame.leftColor : thisGame.rightColor;
+        bombOf(LEFT_PLAYER)->color = thisGame.leftColor;
+        bombOf(RIGHT_PLAYER)->color = c.sameColours ? thisGame.leftColor : thisGame.rightColor;
         const Color& rightDetonatorColor = c.sameColours ? thisGame.leftColor : thisGame.rightColor;
-        placeBomb(leftBomb, 60.0f, 70.0f);
-        placeBomb(rightBomb, 130.0f, 140.0f);
+        placeBomb(bombOf(LEFT_PLAYER), 60.0f, 70.0f);
+        placeBomb(bombOf(RIGHT_PLAYER), 130.0f, 140.0f);
 
-        Bomb* toucher = c.leftTouches ? leftBomb : rightBomb;
+        Bomb* toucher = c.leftTouches ? bombOf(LEFT_PLAYER) : bombOf(RIGHT_PLAYER);
         if (c.hand == Full) {
             toucher->leftHand = heldObject(DETONATOR);
             toucher->rightHand = heldObject(MATCH);
@@ -306,8 +306,8 @@ TEST_F(ItemContact, WhatEachItemDoesToTheBombThatTouchesIt)
         }
         for (Object* o : listed()) EXPECT_NE(o, item);  // touched: never left lying
 
-        Bomb* victim = c.victim == LeftBomb ? leftBomb : c.victim == RightBomb ? rightBomb : nullptr;
-        for (Bomb* bomb : {leftBomb, rightBomb}) {
+        Bomb* victim = c.victim == LeftBomb ? bombOf(LEFT_PLAYER) : c.victim == RightBomb ? bombOf(RIGHT_PLAYER) : nullptr;
+        for (Bomb* bomb : world().bombs) {
             EXPECT_EQ(bomb->enabled, bomb == victim ? 0 : 1);
             EXPECT_EQ(bomb->visible, bomb == victim ? 0 : 1);
         }
@@ -347,20 +347,20 @@ TEST_F(ItemContact, ScissorsPutTheFuseOutAndHalveIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clearMaze();
-        homeBomb(leftBomb);
-        leftBomb->burning = c.burning;
-        leftBomb->fuse = c.fuse;
-        rightBomb->burning = 1;
+        homeBomb(bombOf(LEFT_PLAYER));
+        bombOf(LEFT_PLAYER)->burning = c.burning;
+        bombOf(LEFT_PLAYER)->fuse = c.fuse;
+        bombOf(RIGHT_PLAYER)->burning = 1;
         for (int i = 0; i < c.pairs; ++i) {
             Object* scissors = lay(CreateScissors());
             const int count = world().maze->count;
-            EXPECT_EQ(scissors->collideAction(scissors, leftBomb), 1);
+            EXPECT_EQ(scissors->collideAction(scissors, bombOf(LEFT_PLAYER)), 1);
             EXPECT_EQ(world().maze->count, count - 1);
         }
-        EXPECT_EQ(leftBomb->fuse, c.after);
-        EXPECT_EQ(leftBomb->burning, 0);
-        EXPECT_EQ(rightBomb->burning, 1);  // only the toucher's fuse
-        EXPECT_EQ(rightBomb->fuse, 60.0f);
+        EXPECT_EQ(bombOf(LEFT_PLAYER)->fuse, c.after);
+        EXPECT_EQ(bombOf(LEFT_PLAYER)->burning, 0);
+        EXPECT_EQ(bombOf(RIGHT_PLAYER)->burning, 1);  // only the toucher's fuse
+        EXPECT_EQ(bombOf(RIGHT_PLAYER)->fuse, 60.0f);
     }
 }
 
@@ -376,10 +376,10 @@ TEST_F(ItemContact, ScanStopsAfterDetonatorsAndScissorsAndGoesOnAfterAMatch)
                           Case{"scissors, then match", true}}) {
         SCOPED_TRACE(c.name);
         clearMaze();
-        releaseHands(leftBomb);
-        homeBomb(leftBomb);
-        placeBomb(leftBomb, x, z);
-        leftBomb->fuse = 40.0f;
+        releaseHands(bombOf(LEFT_PLAYER));
+        homeBomb(bombOf(LEFT_PLAYER));
+        placeBomb(bombOf(LEFT_PLAYER), x, z);
+        bombOf(LEFT_PLAYER)->fuse = 40.0f;
         if (c.scissorsFirst) {
             linkList(world().maze, at(CreateMatch(), x, z));
             linkList(world().maze, at(CreateScissors(), x, z));  // the head: touched first
@@ -387,14 +387,14 @@ TEST_F(ItemContact, ScanStopsAfterDetonatorsAndScissorsAndGoesOnAfterAMatch)
             linkList(world().maze, at(CreateDetonator(thisGame.leftColor.data()), x, z));
             linkList(world().maze, at(CreateMatch(), x, z));
         }
-        KeepDistance(world().maze, leftBomb);
+        KeepDistance(world().maze, bombOf(LEFT_PLAYER));
         if (c.scissorsFirst) {
-            EXPECT_EQ(leftBomb->fuse, 20.0f);
-            EXPECT_EQ(leftBomb->rightHand, nullptr);  // the match was not reached
+            EXPECT_EQ(bombOf(LEFT_PLAYER)->fuse, 20.0f);
+            EXPECT_EQ(bombOf(LEFT_PLAYER)->rightHand, nullptr);  // the match was not reached
             EXPECT_EQ(types(), std::vector<int>{MATCH});
         } else {
-            EXPECT_NE(leftBomb->rightHand, nullptr);  // the match let the scan go on
-            EXPECT_NE(leftBomb->leftHand, nullptr);
+            EXPECT_NE(bombOf(LEFT_PLAYER)->rightHand, nullptr);  // the match let the scan go on
+            EXPECT_NE(bombOf(LEFT_PLAYER)->leftHand, nullptr);
             EXPECT_EQ(world().maze->count, 0);
         }
     }
@@ -403,16 +403,16 @@ TEST_F(ItemContact, ScanStopsAfterDetonatorsAndScissorsAndGoesOnAfterAMatch)
 TEST_F(ItemContact, TouchingAnExplosionBlowsTheBombUpWithoutASweep)
 {
     clearMaze();
-    Explosion* first = CreateExplosion(leftBomb);
+    Explosion* first = CreateExplosion(bombOf(LEFT_PLAYER));
     linkList(world().maze, first);
     Object* match = lay(CreateMatch());
-    placeBomb(rightBomb, 80.0f, 90.0f);
+    placeBomb(bombOf(RIGHT_PLAYER), 80.0f, 90.0f);
     takenCues();
 
-    EXPECT_EQ(first->collideAction(first, rightBomb), 0);
+    EXPECT_EQ(first->collideAction(first, bombOf(RIGHT_PLAYER)), 0);
 
-    EXPECT_EQ(rightBomb->enabled, 0);
-    EXPECT_EQ(rightBomb->visible, 0);
+    EXPECT_EQ(bombOf(RIGHT_PLAYER)->enabled, 0);
+    EXPECT_EQ(bombOf(RIGHT_PLAYER)->visible, 0);
     EXPECT_EQ(world().inReset, 1);
     EXPECT_EQ(world().currentWallHeight, -8.0f);
     EXPECT_EQ(takenCues(), Cues{"ka-boom.aiff"});
@@ -449,12 +449,12 @@ TEST_F(Detonators, UsingACarriedDetonatorBlowsUpTheBombOfItsColour)
         clearMaze();
         world().inReset = 0;
         world().currentWallHeight = 8.0f;
-        for (Bomb* bomb : {leftBomb, rightBomb}) {
+        for (Bomb* bomb : world().bombs) {
             releaseHands(bomb);
             homeBomb(bomb);
         }
-        rightBomb->color = c.sameColours ? thisGame.leftColor : thisGame.rightColor;
-        Bomb* carrier = c.leftCarries ? leftBomb : rightBomb;
+        bombOf(RIGHT_PLAYER)->color = c.sameColours ? thisGame.leftColor : thisGame.rightColor;
+        Bomb* carrier = c.leftCarries ? bombOf(LEFT_PLAYER) : bombOf(RIGHT_PLAYER);
         Object* detonator = CreateDetonator(carrier->color.data());
         linkList(world().maze, at(detonator, carrier->x, carrier->z));
         lay(CreateMatch());
@@ -464,8 +464,8 @@ TEST_F(Detonators, UsingACarriedDetonatorBlowsUpTheBombOfItsColour)
         takenCues();
         useBombObject(carrier);
 
-        Bomb* victim = c.leftExplodes ? leftBomb : rightBomb;
-        Bomb* survivor = c.leftExplodes ? rightBomb : leftBomb;
+        Bomb* victim = c.leftExplodes ? bombOf(LEFT_PLAYER) : bombOf(RIGHT_PLAYER);
+        Bomb* survivor = c.leftExplodes ? bombOf(RIGHT_PLAYER) : bombOf(LEFT_PLAYER);
         EXPECT_EQ(victim->enabled, 0);
         EXPECT_EQ(victim->visible, 0);
         EXPECT_EQ(survivor->enabled, 1);
@@ -483,31 +483,31 @@ TEST_F(Detonators, UsingItAgainDuringTheResetStartsANewExplosion)
 {
     clearMaze();
     Object* detonator = CreateDetonator(thisGame.leftColor.data());
-    linkList(world().maze, at(detonator, leftBomb->x, leftBomb->z));
-    ASSERT_EQ(detonator->collideAction(detonator, leftBomb), 1);
+    linkList(world().maze, at(detonator, bombOf(LEFT_PLAYER)->x, bombOf(LEFT_PLAYER)->z));
+    ASSERT_EQ(detonator->collideAction(detonator, bombOf(LEFT_PLAYER)), 1);
     takenCues();
 
-    useBombObject(leftBomb);
+    useBombObject(bombOf(LEFT_PLAYER));
     ASSERT_EQ(world().maze->count, 1);
     // The walls have started to rise again when the player presses the key once more.
     world().inReset = 0;
     world().currentWallHeight = 3.0f;
-    useBombObject(leftBomb);
+    useBombObject(bombOf(LEFT_PLAYER));
 
     EXPECT_EQ(takenCues(), (Cues{"ka-boom.aiff", "ka-boom.aiff"}));
     EXPECT_EQ(types(), (std::vector<int>{EXPLOSION, EXPLOSION}));
     for (Object* o : listed()) {
-        EXPECT_EQ(o->x, leftBomb->x);
-        EXPECT_EQ(o->z, leftBomb->z);
+        EXPECT_EQ(o->x, bombOf(LEFT_PLAYER)->x);
+        EXPECT_EQ(o->z, bombOf(LEFT_PLAYER)->z);
     }
     EXPECT_EQ(world().inReset, 1);
     EXPECT_EQ(world().currentWallHeight, -8.0f);
-    EXPECT_EQ(leftBomb->leftHand, detonator);
-    EXPECT_EQ(rightBomb->enabled, 1);
+    EXPECT_EQ(bombOf(LEFT_PLAYER)->leftHand, detonator);
+    EXPECT_EQ(bombOf(RIGHT_PLAYER)->enabled, 1);
 
     // The round change releases it.
-    homeBomb(leftBomb);
-    EXPECT_EQ(leftBomb->leftHand, nullptr);
+    homeBomb(bombOf(LEFT_PLAYER));
+    EXPECT_EQ(bombOf(LEFT_PLAYER)->leftHand, nullptr);
 }
 
 }  // namespace

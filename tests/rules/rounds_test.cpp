@@ -52,17 +52,17 @@ protected:
         createWorld();
         // The first corners are a coin toss; these tests start from fixed ones: the right bomb
         // in room (0, 0), the left in the far corner.
-        rightBomb->homeX = rightBomb->homeZ = 6.25f;
-        rightBomb->homeHeading = 0.0f;
-        leftBomb->homeX = leftBomb->homeZ = 193.75f;
-        leftBomb->homeHeading = 180.0f;
-        homeBomb(rightBomb);
-        homeBomb(leftBomb);
+        bombOf(RIGHT_PLAYER)->homeX = bombOf(RIGHT_PLAYER)->homeZ = 6.25f;
+        bombOf(RIGHT_PLAYER)->homeHeading = 0.0f;
+        bombOf(LEFT_PLAYER)->homeX = bombOf(LEFT_PLAYER)->homeZ = 193.75f;
+        bombOf(LEFT_PLAYER)->homeHeading = 180.0f;
+        homeBomb(bombOf(RIGHT_PLAYER));
+        homeBomb(bombOf(LEFT_PLAYER));
         // Replace the time-seeded first maze by a known one, planned again the way a round does.
         gameSrand(seed);
         BuildMaze(world().maze);
         ReplaceObjects(world().maze);
-        for (Bomb* bomb : {leftBomb, rightBomb}) {
+        for (Bomb* bomb : world().bombs) {
             if (bomb->robot != 1) continue;
             resetAI(bomb);
             bomb->path = BombAISearch(world().maze, bomb);
@@ -71,12 +71,12 @@ protected:
 
     void TearDown() override
     {
-        for (Bomb** bomb : {&leftBomb, &rightBomb}) {
-            if (!*bomb) continue;
-            resetAI(*bomb);
-            homeBomb(*bomb);  // destroys whatever it carries
-            freeBomb(*bomb);
-            *bomb = nullptr;
+        for (Bomb*& bomb : world().bombs) {
+            if (!bomb) continue;
+            resetAI(bomb);
+            homeBomb(bomb);  // destroys whatever it carries
+            freeBomb(bomb);
+            bomb = nullptr;
         }
         if (world().maze) {
             RemoveObjects(world().maze);
@@ -120,7 +120,7 @@ protected:
 
     // With the items swept away nothing could end the round, and it would be called a draw; a
     // match in the right bomb's hand keeps it going.
-    static void keepRoundGoing() { setObject(rightBomb, CreateMatch(), 2); }
+    static void keepRoundGoing() { setObject(bombOf(RIGHT_PLAYER), CreateMatch(), 2); }
 
     // One tick of `dt` ms; the clock moves with it only when the bombs should move.
     void tick(float dt, bool moveClock)
@@ -192,8 +192,8 @@ TEST_F(TickFollowing, AComputerBombReachesTheOtherDetonatorWithoutEnteringAWall)
                                                   << (rightIsRobot ? "right" : "left")
                                                   << " bomb, maze seed " << seed);
                 startWorld(0, difficulty, seed);
-                Bomb* robot = rightIsRobot ? rightBomb : leftBomb;
-                Bomb* human = rightIsRobot ? leftBomb : rightBomb;
+                Bomb* robot = rightIsRobot ? bombOf(RIGHT_PLAYER) : bombOf(LEFT_PLAYER);
+                Bomb* human = rightIsRobot ? bombOf(LEFT_PLAYER) : bombOf(RIGHT_PLAYER);
                 resetAI(human);
                 human->robot = 0;
                 const size_t nodes = nodesOf(robot->path).size();
@@ -247,7 +247,7 @@ protected:
     // Each bomb picks up its own detonator and has walked its route to the end.
     void carryOwnDetonators()
     {
-        for (Bomb* bomb : {leftBomb, rightBomb}) {
+        for (Bomb* bomb : world().bombs) {
             carryOwnDetonator(bomb);
             resetAI(bomb);
         }
@@ -284,7 +284,7 @@ TEST_F(BothDetonatorsCarried, TwoComputerBombsFetchTheMatchAndTheRoundEndsByTheF
                 ASSERT_NE(match, nullptr);
                 if (leftHoldsTheMatch) {
                     unlinkList(world().maze, match);
-                    setObject(leftBomb, match, 2);
+                    setObject(bombOf(LEFT_PLAYER), match, 2);
                 }
 
                 // The longest easy walk to the match and on to the other bomb, then the fuse.
@@ -295,9 +295,9 @@ TEST_F(BothDetonatorsCarried, TwoComputerBombsFetchTheMatchAndTheRoundEndsByTheF
                     ++ticks;
                 }
                 EXPECT_TRUE(world().inReset) << "no round end after " << ticks * 16 / 1000 << " s";
-                EXPECT_EQ(leftBomb->enabled + rightBomb->enabled, 1) << "one bomb blew up";
+                EXPECT_EQ(bombOf(LEFT_PLAYER)->enabled + bombOf(RIGHT_PLAYER)->enabled, 1) << "one bomb blew up";
                 if (leftHoldsTheMatch) {
-                    EXPECT_EQ(rightBomb->enabled, 0) << "the left bomb lit the right one's fuse";
+                    EXPECT_EQ(bombOf(RIGHT_PLAYER)->enabled, 0) << "the left bomb lit the right one's fuse";
                 }
                 TearDown();
             }
@@ -314,22 +314,22 @@ TEST_F(BothDetonatorsCarried, AComputerWhoseGoalIsGoneFetchesTheMatchAndLightsTh
         for (unsigned seed : {5u, 17u, 4242u}) {
             SCOPED_TRACE(::testing::Message() << "level " << level << ", maze seed " << seed);
             startWorld(1, level, seed);  // the left bomb is the person's; they never move
-            carryOwnDetonator(leftBomb);
+            carryOwnDetonator(bombOf(LEFT_PLAYER));
             ASSERT_NE(lyingMatch(), nullptr);
             const long bound = (2 * 512 * 750 + 60000 + 3000) / 16;
             bool lit = false;
             long ticks = 0;
             while (!world().inReset && ticks < bound) {
                 tickInView();
-                lit = lit || leftBomb->burning;
+                lit = lit || bombOf(LEFT_PLAYER)->burning;
                 ++ticks;
             }
             EXPECT_TRUE(lit) << "the computer lit the person's fuse";
             EXPECT_TRUE(world().inReset) << "no round end after " << ticks * 16 / 1000 << " s";
-            EXPECT_EQ(leftBomb->enabled, 0);
+            EXPECT_EQ(bombOf(LEFT_PLAYER)->enabled, 0);
             // The explosion runs its course; the computer stays out of its reach.
             for (int i = 0; i < 200 && !IsMazeEmpty(world().maze); ++i) tickInView();
-            EXPECT_EQ(rightBomb->enabled, 1) << "the computer stayed out of the explosion's reach";
+            EXPECT_EQ(bombOf(RIGHT_PLAYER)->enabled, 1) << "the computer stayed out of the explosion's reach";
             TearDown();
         }
     }
@@ -349,24 +349,24 @@ TEST_F(BothDetonatorsCarried, AfterLightingTheOtherBombTheComputerWalksOutOfReac
             Object* match = lyingMatch();
             ASSERT_NE(match, nullptr);
             unlinkList(world().maze, match);
-            setObject(rightBomb, match, 2);
-            const float towardsMiddle = leftBomb->x < 100.0f ? 2.0f : -2.0f;
-            placeBomb(rightBomb, leftBomb->x + towardsMiddle, leftBomb->z);
+            setObject(bombOf(RIGHT_PLAYER), match, 2);
+            const float towardsMiddle = bombOf(LEFT_PLAYER)->x < 100.0f ? 2.0f : -2.0f;
+            placeBomb(bombOf(RIGHT_PLAYER), bombOf(LEFT_PLAYER)->x + towardsMiddle, bombOf(LEFT_PLAYER)->z);
             tickInView();
-            ASSERT_EQ(leftBomb->burning, 1) << "lit at the first touch";
+            ASSERT_EQ(bombOf(LEFT_PLAYER)->burning, 1) << "lit at the first touch";
 
             float apartAtBlast = 0.0f;
             for (long i = 0; i < 70000 / 16 && !world().inReset; ++i) {
                 tickInView();
-                apartAtBlast = std::hypot(leftBomb->x - rightBomb->x, leftBomb->z - rightBomb->z);
+                apartAtBlast = std::hypot(bombOf(LEFT_PLAYER)->x - bombOf(RIGHT_PLAYER)->x, bombOf(LEFT_PLAYER)->z - bombOf(RIGHT_PLAYER)->z);
             }
             ASSERT_TRUE(world().inReset) << "the fuse burnt out";
-            EXPECT_EQ(leftBomb->enabled, 0);
-            EXPECT_GT(apartAtBlast, EXPLOSION_FULL_RADIUS + 1.35f * rightBomb->radius)
+            EXPECT_EQ(bombOf(LEFT_PLAYER)->enabled, 0);
+            EXPECT_GT(apartAtBlast, EXPLOSION_FULL_RADIUS + 1.35f * bombOf(RIGHT_PLAYER)->radius)
                 << "out of the explosion's reach when it starts";
             for (int i = 0; i < 200 && !IsMazeEmpty(world().maze); ++i) tickInView();
-            EXPECT_EQ(rightBomb->enabled, 1);
-            EXPECT_EQ(outsideFreeArea(world().maze, rightBomb), "");
+            EXPECT_EQ(bombOf(RIGHT_PLAYER)->enabled, 1);
+            EXPECT_EQ(outsideFreeArea(world().maze, bombOf(RIGHT_PLAYER)), "");
             TearDown();
         }
     }
@@ -385,15 +385,15 @@ TEST_F(BothDetonatorsCarried, HeadOnTwoComputerBombsStepAsideAndPass)
         int x = 0, y = 0;
         for (int i = 0; i < 7; ++i) ASSERT_NE(OpenWall(world().maze, &x, &y, DIR_PLUS_X), -1);
         // Each bomb's goal, the other's detonator, lies at the far end, behind the other bomb.
-        for (Bomb* bomb : {leftBomb, rightBomb}) {
+        for (Bomb* bomb : world().bombs) {
             Detonator* detonator = CreateDetonator(bomb->color.data());
-            detonator->x = bomb == leftBomb ? 6.25f : 93.75f;
+            detonator->x = bomb == bombOf(LEFT_PLAYER) ? 6.25f : 93.75f;
             detonator->z = 6.25f;
             linkList(world().maze, detonator);
         }
-        placeBomb(leftBomb, 18.75f, 6.25f);
-        placeBomb(rightBomb, 81.25f, 6.25f);
-        for (Bomb* bomb : {leftBomb, rightBomb}) {
+        placeBomb(bombOf(LEFT_PLAYER), 18.75f, 6.25f);
+        placeBomb(bombOf(RIGHT_PLAYER), 81.25f, 6.25f);
+        for (Bomb* bomb : world().bombs) {
             resetAI(bomb);
             bomb->path = BombAISearch(world().maze, bomb);
         }
@@ -402,11 +402,11 @@ TEST_F(BothDetonatorsCarried, HeadOnTwoComputerBombsStepAsideAndPass)
         bool passed = false;
         for (int i = 0; i < 2900 / 16 && !world().inReset && !passed; ++i) {
             tick(16.0f, true);
-            passed = leftBomb->x > rightBomb->x + 1.0f;
+            passed = bombOf(LEFT_PLAYER)->x > bombOf(RIGHT_PLAYER)->x + 1.0f;
         }
-        EXPECT_TRUE(passed || world().inReset) << "left at " << leftBomb->x << ", right at " << rightBomb->x;
-        EXPECT_EQ(outsideFreeArea(world().maze, leftBomb), "");
-        EXPECT_EQ(outsideFreeArea(world().maze, rightBomb), "");
+        EXPECT_TRUE(passed || world().inReset) << "left at " << bombOf(LEFT_PLAYER)->x << ", right at " << bombOf(RIGHT_PLAYER)->x;
+        EXPECT_EQ(outsideFreeArea(world().maze, bombOf(LEFT_PLAYER)), "");
+        EXPECT_EQ(outsideFreeArea(world().maze, bombOf(RIGHT_PLAYER)), "");
         TearDown();
     }
 }
@@ -449,16 +449,16 @@ TEST_F(Stall, ABombPushingAWallThroughAStallStaysOnItsSide)
         for (int stallMillis : {1300, 5000, 60000}) {
             SCOPED_TRACE(::testing::Message() << side.name << ", stall of " << stallMillis << " ms");
             const int start = clock.now;
-            placeBomb(leftBomb, static_cast<float>((rx + 0.5) * 12.5),
+            placeBomb(bombOf(LEFT_PLAYER), static_cast<float>((rx + 0.5) * 12.5),
                       static_cast<float>((ry + 0.5) * 12.5));
-            leftBomb->heading = side.heading;
-            leftBomb->lastActionTime = start;
-            rightBomb->lastActionTime = start;
+            bombOf(LEFT_PLAYER)->heading = side.heading;
+            bombOf(LEFT_PLAYER)->lastActionTime = start;
+            bombOf(RIGHT_PLAYER)->lastActionTime = start;
             clock.now = start + stallMillis;
             playInterval(start, clock.now, {PlayerCommand{MOTION_FORWARD, 0}, PlayerCommand{}});
-            EXPECT_EQ(static_cast<int>(leftBomb->x / 12.5f), rx);
-            EXPECT_EQ(static_cast<int>(leftBomb->z / 12.5f), ry);
-            EXPECT_EQ(outsideFreeArea(world().maze, leftBomb), "");
+            EXPECT_EQ(static_cast<int>(bombOf(LEFT_PLAYER)->x / 12.5f), rx);
+            EXPECT_EQ(static_cast<int>(bombOf(LEFT_PLAYER)->z / 12.5f), ry);
+            EXPECT_EQ(outsideFreeArea(world().maze, bombOf(LEFT_PLAYER)), "");
         }
     }
 }
@@ -475,14 +475,14 @@ TEST_F(Stall, AComputerBombKeepsToItsRouteAfterASlowStart)
         clock.now = 1500;
         for (long ticks = 0; !world().inReset && ticks < 20000; ++ticks) {
             playInterval(from, clock.now, {});
-            const float apart = std::hypot(rightBomb->x - leftBomb->x, rightBomb->z - leftBomb->z);
-            const std::string fault = apart < 5.0f ? "" : outsideFreeArea(world().maze, rightBomb);
+            const float apart = std::hypot(bombOf(RIGHT_PLAYER)->x - bombOf(LEFT_PLAYER)->x, bombOf(RIGHT_PLAYER)->z - bombOf(LEFT_PLAYER)->z);
+            const std::string fault = apart < 5.0f ? "" : outsideFreeArea(world().maze, bombOf(RIGHT_PLAYER));
             if (!fault.empty() && faults++ < 3) ADD_FAILURE() << "tick " << ticks << ": " << fault;
             from = clock.now;
             clock.now += 16;
         }
         EXPECT_TRUE(world().inReset) << "the computer reaches the other detonator";
-        EXPECT_EQ(leftBomb->enabled, 0);
+        EXPECT_EQ(bombOf(LEFT_PLAYER)->enabled, 0);
         EXPECT_EQ(faults, 0);
         TearDown();
     }
@@ -494,12 +494,12 @@ TEST_F(Stall, ShortIntervalsAreOneTick)
     startWorld(2, HARD, 11);
     RemoveObjects(world().maze);
     keepRoundGoing();
-    placeBomb(leftBomb, 100.0f, 100.0f);
-    leftBomb->lastActionTime = 0;
+    placeBomb(bombOf(LEFT_PLAYER), 100.0f, 100.0f);
+    bombOf(LEFT_PLAYER)->lastActionTime = 0;
     clock.now = MAX_TICK_MILLIS;
     playInterval(0, MAX_TICK_MILLIS, {PlayerCommand{MOTION_LEFT, 0}, PlayerCommand{}});
-    EXPECT_EQ(leftBomb->lastActionTime, MAX_TICK_MILLIS);
-    EXPECT_FLOAT_EQ(leftBomb->heading, 180.0f + MAX_TICK_MILLIS * 0.36f);
+    EXPECT_EQ(bombOf(LEFT_PLAYER)->lastActionTime, MAX_TICK_MILLIS);
+    EXPECT_FLOAT_EQ(bombOf(LEFT_PLAYER)->heading, 180.0f + MAX_TICK_MILLIS * 0.36f);
 }
 
 // The players' commands reach the bombs through the tick alone: the walk and turn held go on
@@ -533,28 +533,28 @@ TEST_F(Stall, CommandsActThroughTheTick)
         RemoveObjects(world().maze);
         keepRoundGoing();
         Counted detonator;
-        leftBomb->leftHand = &detonator;
-        leftBomb->robot = static_cast<unsigned char>(c.robot);
-        placeBomb(leftBomb, 100.0f, 100.0f);
-        leftBomb->lastActionTime = 0;
-        const float heading = leftBomb->heading;
+        bombOf(LEFT_PLAYER)->leftHand = &detonator;
+        bombOf(LEFT_PLAYER)->robot = static_cast<unsigned char>(c.robot);
+        placeBomb(bombOf(LEFT_PLAYER), 100.0f, 100.0f);
+        bombOf(LEFT_PLAYER)->lastActionTime = 0;
+        const float heading = bombOf(LEFT_PLAYER)->heading;
         clock.now = c.intervalMillis;
         playInterval(0, c.intervalMillis, {c.command, PlayerCommand{}});
         EXPECT_EQ(detonator.uses, c.uses);
         if (c.turned) {
-            EXPECT_FLOAT_EQ(leftBomb->heading, heading + c.intervalMillis * 0.36f);
+            EXPECT_FLOAT_EQ(bombOf(LEFT_PLAYER)->heading, heading + c.intervalMillis * 0.36f);
         } else if (!c.robot) {
-            EXPECT_FLOAT_EQ(leftBomb->heading, heading);
+            EXPECT_FLOAT_EQ(bombOf(LEFT_PLAYER)->heading, heading);
         }
         // The next interval's empty command lets go of the turn.
-        const float after = leftBomb->heading;
+        const float after = bombOf(LEFT_PLAYER)->heading;
         clock.now += MAX_TICK_MILLIS;
         playInterval(c.intervalMillis, clock.now, {});
         if (!c.robot) {
-            EXPECT_FLOAT_EQ(leftBomb->heading, after);
+            EXPECT_FLOAT_EQ(bombOf(LEFT_PLAYER)->heading, after);
         }
-        leftBomb->leftHand = nullptr;
-        leftBomb->robot = 0;
+        bombOf(LEFT_PLAYER)->leftHand = nullptr;
+        bombOf(LEFT_PLAYER)->robot = 0;
         TearDown();
     }
 }
@@ -613,7 +613,7 @@ protected:
         EXPECT_EQ(countOf(EXPLOSION), 0);
         EXPECT_GT(cameraResetCount(LEFT_PLAYER), leftResets) << "the cameras start again";
         EXPECT_GT(cameraResetCount(RIGHT_PLAYER), rightResets);
-        for (Bomb* bomb : {leftBomb, rightBomb}) {
+        for (Bomb* bomb : world().bombs) {
             EXPECT_EQ(bomb->enabled, 1);
             EXPECT_EQ(bomb->visible, 1);
             EXPECT_EQ(bomb->burning, 0);
@@ -629,7 +629,7 @@ protected:
     // node, taken as the waypoint on the set-up tick, then the rest.
     void expectNewRoutes()
     {
-        for (Bomb* bomb : {leftBomb, rightBomb}) {
+        for (Bomb* bomb : world().bombs) {
             if (bomb->robot != 1) continue;
             PathNode* fresh = BombAISearch(world().maze, bomb);
             const std::vector<NodeAt> planned = nodesOf(fresh);
@@ -650,16 +650,16 @@ protected:
     // Moves both bombs off their homes and fills their hands, so that set-up shows.
     void scatterBombs()
     {
-        for (Bomb* bomb : {leftBomb, rightBomb}) {
+        for (Bomb* bomb : world().bombs) {
             bomb->x = 100.0f;
-            bomb->z = bomb == leftBomb ? 81.25f : 118.75f;
+            bomb->z = bomb == bombOf(LEFT_PLAYER) ? 81.25f : 118.75f;
             bomb->heading = 45.0f;
             bomb->fuse = 12.0f;
             bomb->burning = 1;
         }
         Object* item = world().maze->head;
         unlinkList(world().maze, item);
-        setObject(rightBomb, item, item->type == DETONATOR ? 1 : 2);
+        setObject(bombOf(RIGHT_PLAYER), item, item->type == DETONATOR ? 1 : 2);
         world().lCameraReset = 0;
         world().rCameraReset = 0;
     }
@@ -682,7 +682,7 @@ TEST_F(RoundChange, OneBombBlownUpScoresForTheSurvivorWhenTheWallsHaveSunk)
 {
     startWorld(0, HARD, 31);
     scatterBombs();
-    blowUp(leftBomb, true, BlastCause::Detonator);
+    blowUp(bombOf(LEFT_PLAYER), true, BlastCause::Detonator);
     EXPECT_EQ(world().currentWallHeight, -8.0f);
     EXPECT_EQ(countOf(EXPLOSION), 1);
     EXPECT_EQ(world().maze->count, 1) << "the items are swept away";
@@ -714,33 +714,33 @@ TEST_F(RoundChange, TheSurvivorsFuseStopsOnceTheRoundIsDecided)
 {
     startWorld(0, HARD, 31);
     scatterBombs();
-    rightBomb->fuse = 0.1f;
-    blowUp(leftBomb, true, BlastCause::Detonator);
+    bombOf(RIGHT_PLAYER)->fuse = 0.1f;
+    blowUp(bombOf(LEFT_PLAYER), true, BlastCause::Detonator);
     endExplosions();
     for (int i = 0; i < 200 && world().currentWallHeight != 8.0f; ++i) {
         if (world().inReset) {
-            EXPECT_EQ(rightBomb->fuse, 0.1f) << "tick " << i;
+            EXPECT_EQ(bombOf(RIGHT_PLAYER)->fuse, 0.1f) << "tick " << i;
         }
         tick(16.0f, true);
     }
     EXPECT_EQ(world().rScore, 1) << "the survivor scores";
     EXPECT_EQ(world().lScore, 0);
-    EXPECT_EQ(rightBomb->enabled, 1);
+    EXPECT_EQ(bombOf(RIGHT_PLAYER)->enabled, 1);
 }
 
 TEST_F(RoundChange, BothBombsBlownUpScoreNothing)
 {
     startWorld(2, HARD, 32);
     scatterBombs();
-    blowUp(rightBomb, true, BlastCause::Detonator);
-    blowUp(leftBomb, false, BlastCause::Detonator);
+    blowUp(bombOf(RIGHT_PLAYER), true, BlastCause::Detonator);
+    blowUp(bombOf(LEFT_PLAYER), false, BlastCause::Detonator);
     EXPECT_EQ(countOf(EXPLOSION), 2);
     expectHold(3);
     ASSERT_EQ(endExplosions(), 2);
     EXPECT_EQ(runToPlay(16.0f), 1);
     expectSetUp(0, 0);
-    EXPECT_EQ(leftBomb->heading, 0.0f) << "the bombs have changed corners";
-    EXPECT_EQ(rightBomb->heading, 180.0f);
+    EXPECT_EQ(bombOf(LEFT_PLAYER)->heading, 0.0f) << "the bombs have changed corners";
+    EXPECT_EQ(bombOf(RIGHT_PLAYER)->heading, 180.0f);
 }
 
 // The maze grows from one corner, so the bombs change corners every round:
@@ -766,22 +766,22 @@ TEST_F(RoundChange, TheBombsChangeCornersEveryRound)
         EXPECT_EQ(first->y, static_cast<int>(c.z / 12.5f)) << "route from the corner, round " << round;
     };
     // The first round's corners are a coin toss; from there they alternate.
-    const bool rightNearFirst = rightBomb->homeX < 100.0f;
+    const bool rightNearFirst = bombOf(RIGHT_PLAYER)->homeX < 100.0f;
     const Corner& rightFirst = rightNearFirst ? near : far;
     const Corner& rightSecond = rightNearFirst ? far : near;
-    expectAt(rightBomb, rightFirst, 1);
-    expectAt(leftBomb, rightSecond, 1);
+    expectAt(bombOf(RIGHT_PLAYER), rightFirst, 1);
+    expectAt(bombOf(LEFT_PLAYER), rightSecond, 1);
     for (int round = 2; round <= 4; ++round) {
         scatterBombs();
-        blowUp(round % 2 ? leftBomb : rightBomb, true, BlastCause::Detonator);
+        blowUp(round % 2 ? bombOf(LEFT_PLAYER) : bombOf(RIGHT_PLAYER), true, BlastCause::Detonator);
         expectHold(1);
         ASSERT_EQ(endExplosions(), 1);
         // Stop on the set-up tick; the clock stands still, so nobody walks away from home.
         for (int i = 0; i < 100 && world().currentWallHeight < 0.0f; ++i) tick(16.0f, false);
         ASSERT_EQ(world().inReset, 0);
         const bool changed = round % 2 == 0;
-        expectAt(rightBomb, changed ? rightSecond : rightFirst, round);
-        expectAt(leftBomb, changed ? rightFirst : rightSecond, round);
+        expectAt(bombOf(RIGHT_PLAYER), changed ? rightSecond : rightFirst, round);
+        expectAt(bombOf(LEFT_PLAYER), changed ? rightFirst : rightSecond, round);
         runToPlay(16.0f);
     }
 }
@@ -789,7 +789,7 @@ TEST_F(RoundChange, TheBombsChangeCornersEveryRound)
 TEST_F(RoundChange, ALongStallWhileSinkingSetsUpAndStandsTheWallsUpInOneTick)
 {
     startWorld(1, EASY, 33);
-    blowUp(rightBomb, true, BlastCause::Detonator);
+    blowUp(bombOf(RIGHT_PLAYER), true, BlastCause::Detonator);
     expectHold(2);
     ASSERT_EQ(endExplosions(), 1);
     for (int i = 0; i < 4; ++i) tick(16.0f, false);
@@ -806,7 +806,7 @@ TEST_F(RoundChange, ALongStallWhileSinkingSetsUpAndStandsTheWallsUpInOneTick)
 TEST_F(RoundChange, ARoundEndingWhileTheWallsRiseStartsOverFromTheHold)
 {
     startWorld(0, HARD, 34);
-    blowUp(leftBomb, true, BlastCause::Detonator);
+    blowUp(bombOf(LEFT_PLAYER), true, BlastCause::Detonator);
     expectHold(1);
     endExplosions();
     for (int i = 0; i < 20 && !(world().currentWallHeight > 0.0f); ++i) tick(16.0f, false);
@@ -817,7 +817,7 @@ TEST_F(RoundChange, ARoundEndingWhileTheWallsRiseStartsOverFromTheHold)
     ASSERT_LT(world().currentWallHeight, 8.0f);
 
     scatterBombs();
-    blowUp(rightBomb, true, BlastCause::Detonator);
+    blowUp(bombOf(RIGHT_PLAYER), true, BlastCause::Detonator);
     EXPECT_EQ(world().currentWallHeight, -8.0f);
     EXPECT_EQ(world().inReset, 1);
     expectHold(5);
@@ -904,30 +904,30 @@ TEST_F(DeadEnd, NothingCanEndTheRoundOnlyWhenNoMatchFuseOrOtherPlayersDetonatorI
         if (has(MATCH_HELD)) {
             Object* match = lyingMatch();
             unlinkList(world().maze, match);
-            setObject(leftBomb, match, 2);
+            setObject(bombOf(LEFT_PLAYER), match, 2);
         }
         if (has(BOTH_CARRIED)) carryOwnDetonators();
-        if (has(LEFT_DETONATOR_LIES)) carryOwnDetonator(rightBomb);
+        if (has(LEFT_DETONATOR_LIES)) carryOwnDetonator(bombOf(RIGHT_PLAYER));
         if (has(SAME_COLOURS)) {  // both players, and so both detonators, in one colour
-            rightBomb->color = leftBomb->color;
+            bombOf(RIGHT_PLAYER)->color = bombOf(LEFT_PLAYER)->color;
             for (Object* o = world().maze->head; o; o = o->next)
-                if (o->type == DETONATOR) static_cast<Detonator*>(o)->color = leftBomb->color;
+                if (o->type == DETONATOR) static_cast<Detonator*>(o)->color = bombOf(LEFT_PLAYER)->color;
         }
         if (has(NO_DETONATORS)) {
             RemoveObjects(world().maze);
             thisGame.detonators = 0;
         }
-        if (has(FUSE_BURNS)) rightBomb->burning = 1;
-        if (has(FUSE_OUT)) leftBomb->fuse = 0.0f;
-        if (has(LEFT_BLOWN_UP)) leftBomb->enabled = 0;
+        if (has(FUSE_BURNS)) bombOf(RIGHT_PLAYER)->burning = 1;
+        if (has(FUSE_OUT)) bombOf(LEFT_PLAYER)->fuse = 0.0f;
+        if (has(LEFT_BLOWN_UP)) bombOf(LEFT_PLAYER)->enabled = 0;
         Explosion* explosion = has(EXPLOSION_RUNS) ? NewExplosion(100.0f, 0.0f, 100.0f, 1.8f) : nullptr;
         if (explosion) linkList(world().maze, explosion);
-        EXPECT_EQ(nothingCanEndRound(world().maze, leftBomb, rightBomb), c.nothing);
+        EXPECT_EQ(nothingCanEndRound(world().maze, bombOf(LEFT_PLAYER), bombOf(RIGHT_PLAYER)), c.nothing);
         if (explosion) {
             unlinkList(world().maze, explosion);
             delete explosion;
         }
-        leftBomb->enabled = 1;
+        bombOf(LEFT_PLAYER)->enabled = 1;
         TearDown();
     }
 }
@@ -966,7 +966,7 @@ TEST_F(DeadEnd, TheRoundIsDrawnAfterTheNoticeAndNobodyScores)
     EXPECT_EQ(world().roundDrawn, 0);
     EXPECT_EQ(world().lScore, 4);
     EXPECT_EQ(world().rScore, 2);
-    EXPECT_EQ(leftBomb->leftHand, nullptr) << "the bombs start the next round empty-handed";
+    EXPECT_EQ(bombOf(LEFT_PLAYER)->leftHand, nullptr) << "the bombs start the next round empty-handed";
     EXPECT_EQ(countOf(DETONATOR), 2);
     EXPECT_EQ(countOf(MATCH), 1);
 }
@@ -988,11 +988,11 @@ TEST_F(CornerToss, EachPlayerStartsTheFirstRoundFromEitherCornerAboutEquallyOfte
     for (int seed = 1; seed <= seeds; ++seed) {
         seedCornerToss(static_cast<std::uint64_t>(seed));
         startMatch();
-        const bool near = leftBomb->homeX == 6.25f && leftBomb->homeZ == 6.25f;
-        ASSERT_EQ(near, rightBomb->homeX == 193.75f) << "opposite corners, seed " << seed;
-        ASSERT_EQ(leftBomb->x, leftBomb->homeX) << "the bombs start at home";
-        ASSERT_EQ(leftBomb->homeHeading, near ? 0.0f : 180.0f);
-        ASSERT_EQ(rightBomb->homeHeading, near ? 180.0f : 0.0f);
+        const bool near = bombOf(LEFT_PLAYER)->homeX == 6.25f && bombOf(LEFT_PLAYER)->homeZ == 6.25f;
+        ASSERT_EQ(near, bombOf(RIGHT_PLAYER)->homeX == 193.75f) << "opposite corners, seed " << seed;
+        ASSERT_EQ(bombOf(LEFT_PLAYER)->x, bombOf(LEFT_PLAYER)->homeX) << "the bombs start at home";
+        ASSERT_EQ(bombOf(LEFT_PLAYER)->homeHeading, near ? 0.0f : 180.0f);
+        ASSERT_EQ(bombOf(RIGHT_PLAYER)->homeHeading, near ? 180.0f : 0.0f);
         leftNear += near;
     }
     EXPECT_EQ(gameRandCalls(), draws) << "the toss takes nothing from the shared sequence";
@@ -1017,7 +1017,7 @@ TEST_F(CornerToss, AGivenSeedNamesTheFirstCornersToo)
     const auto leftNearFor = [this](int seed) {
         setenv("KABLOR_SEED", std::to_string(seed).c_str(), 1);
         createWorld();
-        const bool near = leftBomb->homeX == 6.25f;
+        const bool near = bombOf(LEFT_PLAYER)->homeX == 6.25f;
         TearDown();
         return near;
     };

@@ -29,14 +29,14 @@ protected:
         resetGlState();
         KeyboardWorld::TearDown();
         world().maze = savedMaze;
-        leftBomb = savedLeftBomb;
-        rightBomb = savedRightBomb;
+        world().bombs[LEFT_PLAYER] = savedLeftBomb;
+        world().bombs[RIGHT_PLAYER] = savedRightBomb;
     }
 
 private:
     int savedLeftWindow = leftWindow;
     int savedRightWindow = rightWindow;
     Maze* savedMaze = world().maze;
-    Bomb* savedLeftBomb = leftBomb;
-    Bomb* savedRightBomb = rightBomb;
+    Bomb* savedLeftBomb = bombOf(LEFT_PLAYER);
+    Bomb* savedRightBomb = bombOf(RIGHT_PLAYER);
 };

@@ -31,19 +31,19 @@ protected:
         world().currentWallHeight = 8.0f;
         world().maze = CreateMaze(16, 16, 12.5f);
         ASSERT_NE(world().maze, nullptr);
-        rightBomb = initBomb(1.8f, thisGame.rightColor.data(), 60, 60.0f, 6.25f, 6.25f, 0.0f,
+        world().bombs[RIGHT_PLAYER] = initBomb(1.8f, thisGame.rightColor.data(), 60, 60.0f, 6.25f, 6.25f, 0.0f,
                              17.6f, 360.0f, 0, thisGame.rightDifficulty);
-        leftBomb = initBomb(1.8f, thisGame.leftColor.data(), 60, 60.0f, 193.75f, 193.75f,
+        world().bombs[LEFT_PLAYER] = initBomb(1.8f, thisGame.leftColor.data(), 60, 60.0f, 193.75f, 193.75f,
                             180.0f, 17.6f, 360.0f, 0, thisGame.leftDifficulty);
     }
 
     void TearDown() override
     {
-        for (Bomb** bomb : {&leftBomb, &rightBomb}) {
-            if (!*bomb) continue;
-            releaseHands(*bomb);
-            freeBomb(*bomb);
-            *bomb = nullptr;
+        for (Bomb*& bomb : world().bombs) {
+            if (!bomb) continue;
+            releaseHands(bomb);
+            freeBomb(bomb);
+            bomb = nullptr;
         }
         if (world().maze) {
             clearMaze();

@@ -1,0 +1,29 @@
+#include "game/world.h"
+
+#include <cmath>
+
+#include "base/angles.h"
+
+namespace {
+
+// The camera's start point for a home: CAMERA_TRAIL behind it.
+Sight sightFrom(Player player, const Home& home)
+{
+    const double heading = home.heading * PI / 180.0;
+    const float x = static_cast<float>(home.x - CAMERA_TRAIL * std::sin(heading));
+    const float z = static_cast<float>(home.z - CAMERA_TRAIL * std::cos(heading));
+    return Sight{player, x, CAMERA_HEIGHT, z, x, CAMERA_HEIGHT, z, {}, {}};
+}
+
+}  // namespace
+
+std::array<Sight, 2> firstSights()
+{
+    return {sightFrom(LEFT_PLAYER, FAR_HOME), sightFrom(RIGHT_PLAYER, NEAR_HOME)};
+}
+
+World& world()
+{
+    static World theWorld;
+    return theWorld;
+}
