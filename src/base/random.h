@@ -75,14 +75,15 @@ private:
 // Each user keeps its own, so one's draws never shift another's.
 class SideRandom {
 public:
-    explicit SideRandom(std::uint64_t seed = 0) : state_(seed) {}
+    SideRandom() = default;
+    explicit SideRandom(std::uint64_t seed) : state_(seed) {}
     void seed(std::uint64_t seed) { state_ = seed; }
     std::uint64_t next();
     // A fraction in [0, 1).
     double fraction();
 
 private:
-    std::uint64_t state_;
+    std::uint64_t state_ = 0;
 };
 
 // The C library's lrand48 sequence (a 48-bit linear congruential generator), kept by its user

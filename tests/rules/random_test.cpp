@@ -92,3 +92,20 @@ TEST(GameRandom, CopiesSkipsAndSeededStatesFollowTheSharedSequence)
     std::srand(99);
     for (int i = 0; i < 100; ++i) ASSERT_EQ(seeded.next(), std::rand()) << i;
 }
+
+// The flames' flicker is the C library's lrand48 sequence, held by the game instead of the
+// library: the same draws for the same seed, before any seed too, and seeds past 32 bits keep
+// only their low 32 as srand48 does.
+TEST(Rand48, SameSequenceAsTheCLibrary)
+{
+    for (long seed : {0L, 1L, 99L, -5L, 20261214L, (1L << 40) + 7}) {
+        Rand48 ours;
+        ours.seed(seed);
+        srand48(seed);
+        for (int i = 0; i < 1000; ++i) ASSERT_EQ(ours.next(), lrand48()) << "seed " << seed << ", draw " << i;
+    }
+    Rand48 unseeded;
+    unsigned short library[3] = {0x330E, 0xABCD, 0x1234};  // lrand48's state before any seed
+    seed48(library);
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(unseeded.next(), lrand48()) << "draw " << i;
+}

@@ -1054,3 +1054,101 @@ TEST(DriverBuffers, FreedOnesAreTakenAgainWithoutNewPages)
 }
 }  // namespace
 #endif
+
+// ---------------------------------------------------------------------------------------------
+// A match's frames, played again
+
+// What the game did, frame by frame, and where it stood at the end: enough to tell two plays
+// apart at the first frame where they part.
+struct PlayedTrace {
+    std::vector<float> positions;  // both bombs' x and z after every frame
+    std::vector<int> flashes;      // each view's flame blends after every frame
+    std::vector<std::uint8_t> rooms;
+    int lScore = 0, rScore = 0;
+    long randomDraws = 0;
+    bool operator==(const PlayedTrace& o) const
+    {
+        return positions == o.positions && flashes == o.flashes && rooms == o.rooms &&
+               lScore == o.lScore && rScore == o.rScore && randomDraws == o.randomDraws;
+    }
+};
+
+using FrameReplay = RoundTest;
+
+// The frames of a live match (of uneven length, and paused stretches in which only the views
+// step) and the seed say everything that happened: played again into a new world through the
+// same front they give the same positions at every frame, the same flames, the same next maze
+// and the same score. The views' steps are part of it: the explosions grow in them, and without
+// them the first blast never ends and the next round never comes.
+TEST_F(FrameReplay, AMatchsFramesAndItsSeedGiveTheSameRoundsAgain)
+{
+    const unsigned seed = 20261214;
+    auto newWorld = [&] {
+        TearDown();
+        world() = World{};
+        startWorld(0, HARD, seed);
+        seedComputerChoices(seed);
+        seedFlicker(seed);
+    };
+    auto trace = [](PlayedTrace& t) {
+        for (const Bomb* bomb : world().bombs) t.positions.insert(t.positions.end(), {bomb->x, bomb->z});
+        for (Player side : {LEFT_PLAYER, RIGHT_PLAYER})
+            for (unsigned char flash : sightOf(side).flash) t.flashes.push_back(flash);
+    };
+    auto finish = [](PlayedTrace& t) {
+        for (int x = 0; x < world().maze->sizeX; ++x)
+            for (int y = 0; y < world().maze->sizeY; ++y) t.rooms.push_back(GetRoom(world().maze, x, y));
+        t.lScore = world().lScore;
+        t.rScore = world().rScore;
+        t.randomDraws = gameRandCalls();
+    };
+
+    // The live match: frames of 7 to 120 ms, and now and then five paused frames.
+    newWorld();
+    const long drawsBefore = gameRandCalls();
+    const int lengths[] = {16, 33, 7, 50, 120, 16, 16, 24};
+    std::vector<FrameStep> frames;
+    PlayedTrace live;
+    int roundsAfter = -1;  // frames left to play once the next round has come
+    for (int i = 0; i < 40000 && roundsAfter != 0; ++i) {
+        FrameStep step;
+        step.from = clock.now;
+        const bool paused = i % 97 >= 92;
+        if (!paused) clock.now += lengths[i % 8];
+        step.now = clock.now;
+        step.plays = !paused;
+        step.viewsStep = true;
+        advance(step);
+        frames.push_back(step);
+        trace(live);
+        if (roundsAfter > 0) --roundsAfter;
+        if (roundsAfter < 0 && world().lScore + world().rScore > 0) roundsAfter = 100;
+    }
+    ASSERT_EQ(roundsAfter, 0) << "a round was won and the next one began";
+    finish(live);
+    live.randomDraws -= drawsBefore;
+
+    // The same frames again, in a new world of the same seed.
+    newWorld();
+    const long drawsAgain = gameRandCalls();
+    PlayedTrace again;
+    for (const FrameStep& step : frames) {
+        clock.now = step.now;
+        advance(step);
+        trace(again);
+    }
+    finish(again);
+    again.randomDraws -= drawsAgain;
+    EXPECT_TRUE(again == live) << "the replay parts from the live match";
+    EXPECT_EQ(again.positions, live.positions);
+    EXPECT_EQ(again.flashes, live.flashes);
+
+    // Without the views' steps the same commands and times do not give the same match.
+    newWorld();
+    for (FrameStep step : frames) {
+        clock.now = step.now;
+        step.viewsStep = false;
+        advance(step);
+    }
+    EXPECT_EQ(world().lScore + world().rScore, 0) << "the first blast has not ended";
+}
