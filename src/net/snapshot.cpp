@@ -103,6 +103,30 @@ NetBomb bombMessage(const Bomb& b, const std::vector<Object*>& items)
     return m;
 }
 
+// A bomb as the host sent it, as the joining side shows it: the way back of bombMessage.
+ShownBomb shownBomb(const NetBomb& s, const std::vector<Object*>& items)
+{
+    ShownBomb bomb;
+    bomb.x = s.x;
+    bomb.y = s.y;
+    bomb.z = s.z;
+    bomb.heading = s.heading;
+    bomb.armAngle = s.armAngle;
+    bomb.legAngle = s.legAngle;
+    // The fuse is as the host has it: this side burns none of its own.
+    bomb.fuse = s.fuse;
+    bomb.fullFuse = s.fullFuse;
+    bomb.burning = (s.flags & NET_BOMB_BURNING) != 0;
+    bomb.enabled = (s.flags & NET_BOMB_ENABLED) != 0;
+    bomb.visible = (s.flags & NET_BOMB_VISIBLE) != 0;
+    bomb.homeX = s.homeX;
+    bomb.homeZ = s.homeZ;
+    bomb.homeHeading = s.homeHeading;
+    bomb.leftHand = itemAt(s.leftHand, items);
+    bomb.rightHand = itemAt(s.rightHand, items);
+    return bomb;
+}
+
 NetState worldMessage(const std::vector<Object*>& items)
 {
     NetState m;
@@ -169,12 +193,7 @@ ShownMoment shownMoment(const NetState& a, const NetState* b, float f, const std
     for (int side = 0; side < 2; ++side) {
         ShownBomb& bomb = shown.bombs[side];
         const NetBomb& s = a.bombs[side];
-        bomb.x = s.x;
-        bomb.y = s.y;
-        bomb.z = s.z;
-        bomb.heading = s.heading;
-        bomb.armAngle = s.armAngle;
-        bomb.legAngle = s.legAngle;
+        bomb = shownBomb(s, items);
         if (b) {
             const NetBomb& t = b->bombs[side];
             if (std::fabs(t.x - s.x) < JUMP && std::fabs(t.z - s.z) < JUMP) {
@@ -185,17 +204,6 @@ ShownMoment shownMoment(const NetState& a, const NetState* b, float f, const std
                 bomb.legAngle = lerp(s.legAngle, t.legAngle, f);
             }
         }
-        // The fuse is as the host has it: this side burns none of its own.
-        bomb.fuse = s.fuse;
-        bomb.fullFuse = s.fullFuse;
-        bomb.burning = (s.flags & NET_BOMB_BURNING) != 0;
-        bomb.enabled = (s.flags & NET_BOMB_ENABLED) != 0;
-        bomb.visible = (s.flags & NET_BOMB_VISIBLE) != 0;
-        bomb.homeX = s.homeX;
-        bomb.homeZ = s.homeZ;
-        bomb.homeHeading = s.homeHeading;
-        bomb.leftHand = itemAt(s.leftHand, items);
-        bomb.rightHand = itemAt(s.rightHand, items);
     }
     // In the host's order.
     for (std::size_t i = 0; i < a.itemsInMaze.size() && i < items.size(); ++i)

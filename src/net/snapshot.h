@@ -24,7 +24,10 @@ NetRound roundMessage(std::vector<Object*>& items);
 // the explosions, whether the round is a draw and what ended it. The sequence, the time sent, the
 // round and the camera resets are the host's.
 NetState worldMessage(const std::vector<Object*>& items);
+// A bomb to its network form and back: the one place each of its fields is copied. The hands
+// are numbered by `items`, the round's items in the order sent.
 NetBomb bombMessage(const Bomb& bomb, const std::vector<Object*>& items);
+ShownBomb shownBomb(const NetBomb& bomb, const std::vector<Object*>& items);
 
 // The items a round's message lays out, made anew and unlinked, numbered as the host numbers
 // them; the caller owns them.

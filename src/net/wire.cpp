@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -26,6 +27,20 @@ public:
         std::uint32_t bits;
         std::memcpy(&bits, &v, sizeof bits);
         u32(bits);
+    }
+    // A field of a field list (fieldsOf, below).
+    void operator()(std::uint8_t v) { u8(v); }
+    void operator()(std::uint16_t v) { u16(v); }
+    void operator()(std::uint32_t v) { u32(v); }
+    void operator()(float v) { f32(v); }
+    template <class E, class = std::enable_if_t<std::is_enum_v<E>>>
+    void operator()(E v)
+    {
+        u8(static_cast<std::uint8_t>(v));
+    }
+    void magic()
+    {
+        for (char c : MAGIC) u8(static_cast<std::uint8_t>(c));
     }
     std::vector<std::uint8_t> bytes;
 };
@@ -61,7 +76,26 @@ public:
         std::memcpy(&v, &bits, sizeof v);
         return true;
     }
+    // A field of a field list (fieldsOf, below).
+    void operator()(std::uint8_t& v) { u8(v); }
+    void operator()(std::uint16_t& v) { u16(v); }
+    void operator()(std::uint32_t& v) { u32(v); }
+    void operator()(float& v) { f32(v); }
+    template <class E, class = std::enable_if_t<std::is_enum_v<E>>>
+    void operator()(E& v)
+    {
+        std::uint8_t byte = 0;
+        u8(byte);
+        v = static_cast<E>(byte);
+    }
+    void magic()
+    {
+        std::uint8_t seen[sizeof MAGIC] = {};
+        for (std::uint8_t& c : seen) u8(c);
+        magicSeen_ = ok_ && std::memcmp(seen, MAGIC, sizeof MAGIC) == 0;
+    }
     bool ok() const { return ok_; }
+    bool magicSeen() const { return magicSeen_; }
     std::size_t left() const { return size_ - at_; }
 
 private:
@@ -69,21 +103,120 @@ private:
     std::size_t size_;
     std::size_t at_ = 0;
     bool ok_ = true;
+    bool magicSeen_ = false;
 };
+
+// Counts the bytes of a field list.
+struct Sizer {
+    std::size_t bytes = 0;
+    template <class T>
+    constexpr void operator()(const T&)
+    {
+        bytes += std::is_enum_v<T> ? 1 : sizeof(T);
+    }
+    constexpr void magic() { bytes += sizeof MAGIC; }
+};
+
+// Each message's fields, and those of the records it repeats, in the order they travel; written
+// once here, and run by the writer (Writer), the reader that checks them (Reader) and the size
+// count (Sizer, wireSize). A message's counted parts (the rooms, the items, the explosions, the
+// blasts) follow its fixed fields and are written and read with their counts.
+template <class M, class T>
+using Is = std::enable_if_t<std::is_same_v<std::remove_const_t<M>, T>>;
+
+template <class IO, class M> Is<M, NetHello> fieldsOf(IO& io, M& m)
+{
+    io.magic();
+    io(m.version);
+}
+template <class IO, class M> Is<M, NetWelcome> fieldsOf(IO& io, M& m)
+{
+    io(m.version);
+    io(m.goal);
+}
+template <class IO, class M> Is<M, NetRefuse> fieldsOf(IO& io, M& m)
+{
+    io(m.reason);
+    io(m.version);
+}
+template <class IO, class M> Is<M, NetInput> fieldsOf(IO& io, M& m)
+{
+    io(m.sequence);
+    io(m.motion);
+    io(m.usePresses);
+}
+template <class IO, class M> Is<M, NetCue> fieldsOf(IO& io, M& m)
+{
+    io(m.cue);
+}
+template <class IO, class M> Is<M, NetBye> fieldsOf(IO& io, M& m)
+{
+    io(m.why);
+}
+// A round's fixed fields; its rooms and items follow.
+template <class IO, class M> Is<M, NetRound> fieldsOf(IO& io, M& m)
+{
+    io(m.round);
+    io(m.leftColor);
+    io(m.rightColor);
+    io(m.sizeX);
+    io(m.sizeY);
+}
+template <class IO, class M> constexpr Is<M, NetItem> fieldsOf(IO& io, M& m)
+{
+    io(m.kind);
+    io(m.color);
+    io(m.x);
+    io(m.z);
+}
+// A state's fixed fields; its bombs, items, explosions and the rest follow.
+template <class IO, class M> Is<M, NetState> fieldsOf(IO& io, M& m)
+{
+    io(m.sequence);
+    io(m.sentAt);
+    io(m.round);
+    io(m.wallHeight);
+    io(m.leftScore);
+    io(m.rightScore);
+    io(m.leftCameraResets);
+    io(m.rightCameraResets);
+}
+template <class IO, class M> constexpr Is<M, NetBomb> fieldsOf(IO& io, M& m)
+{
+    for (auto* v : {&m.x, &m.y, &m.z, &m.heading, &m.armAngle, &m.legAngle, &m.fuse}) io(*v);
+    io(m.fullFuse);
+    io(m.flags);
+    io(m.leftHand);
+    io(m.rightHand);
+    for (auto* v : {&m.homeX, &m.homeZ, &m.homeHeading}) io(*v);
+}
+template <class IO, class M> constexpr Is<M, NetExplosion> fieldsOf(IO& io, M& m)
+{
+    for (auto* v : {&m.x, &m.y, &m.z, &m.radius, &m.frame, &m.shownFrame}) io(*v);
+}
+
+// The bytes a record's field list takes.
+template <class M> constexpr std::size_t wireSize()
+{
+    Sizer sizer;
+    const M m{};
+    fieldsOf(sizer, m);
+    return sizer.bytes;
+}
+static_assert(wireSize<NetItem>() == 10 && wireSize<NetBomb>() == 46 && wireSize<NetExplosion>() == 24,
+              "the records' sizes on the wire are those of protocol 4");
+
+// A whole fixed message: its kind, then its fields.
+template <class M> std::vector<std::uint8_t> encodeFields(NetKind kind, const M& m)
+{
+    Writer w(kind);
+    fieldsOf(w, m);
+    return w.bytes;
+}
 
 bool within(float v, float limit)
 {
     return std::isfinite(v) && v >= -limit && v <= limit;
-}
-
-void writeBomb(Writer& w, const NetBomb& b)
-{
-    for (float v : {b.x, b.y, b.z, b.heading, b.armAngle, b.legAngle, b.fuse}) w.f32(v);
-    w.u8(b.fullFuse);
-    w.u8(b.flags);
-    w.u16(b.leftHand);
-    w.u16(b.rightHand);
-    for (float v : {b.homeX, b.homeZ, b.homeHeading}) w.f32(v);
 }
 
 // What a field may hold; a read that fails or a value out of range spoils the message.
@@ -107,12 +240,7 @@ bool aboveFloor(float y)
 
 Check readBomb(Reader& r, NetBomb& b, std::size_t items, const Extent& maze)
 {
-    for (float* v : {&b.x, &b.y, &b.z, &b.heading, &b.armAngle, &b.legAngle, &b.fuse}) r.f32(*v);
-    r.u8(b.fullFuse);
-    r.u8(b.flags);
-    r.u16(b.leftHand);
-    r.u16(b.rightHand);
-    for (float* v : {&b.homeX, &b.homeZ, &b.homeHeading}) r.f32(*v);
+    fieldsOf(r, b);
     if (!r.ok()) return Check::Short;
     const bool fine =
         maze.holds(b.x, b.z) && aboveFloor(b.y) && maze.holds(b.homeX, b.homeZ) &&
@@ -138,68 +266,49 @@ int netCueIndex(const char* fileName)
 
 std::vector<std::uint8_t> encodeHello(const NetHello& m)
 {
-    Writer w(NetKind::Hello);
-    for (char c : MAGIC) w.u8(static_cast<std::uint8_t>(c));
-    w.u16(m.version);
-    return w.bytes;
+    return encodeFields(NetKind::Hello, m);
 }
 
 std::vector<std::uint8_t> encodeWelcome(const NetWelcome& m)
 {
-    Writer w(NetKind::Welcome);
-    w.u16(m.version);
-    w.u8(m.goal);
-    return w.bytes;
+    return encodeFields(NetKind::Welcome, m);
 }
 
 std::vector<std::uint8_t> encodeRefuse(const NetRefuse& m)
 {
-    Writer w(NetKind::Refuse);
-    w.u8(static_cast<std::uint8_t>(m.reason));
-    w.u16(m.version);
-    return w.bytes;
+    return encodeFields(NetKind::Refuse, m);
 }
 
 std::vector<std::uint8_t> encodeInput(const NetInput& m)
 {
-    Writer w(NetKind::Input);
-    w.u32(m.sequence);
-    w.u8(m.motion);
-    w.u8(m.usePresses);
-    return w.bytes;
+    return encodeFields(NetKind::Input, m);
+}
+
+std::vector<std::uint8_t> encodeCue(const NetCue& m)
+{
+    return encodeFields(NetKind::Cue, m);
+}
+
+std::vector<std::uint8_t> encodeBye(const NetBye& m)
+{
+    return encodeFields(NetKind::Bye, m);
 }
 
 std::vector<std::uint8_t> encodeRound(const NetRound& m)
 {
     Writer w(NetKind::Round);
-    w.u16(m.round);
-    w.u8(m.leftColor);
-    w.u8(m.rightColor);
-    w.u8(m.sizeX);
-    w.u8(m.sizeY);
+    fieldsOf(w, m);
     for (std::uint8_t room : m.rooms) w.u8(room);
     w.u16(static_cast<std::uint16_t>(m.items.size()));
-    for (const NetItem& item : m.items) {
-        w.u8(item.kind);
-        w.u8(item.color);
-        w.f32(item.x);
-        w.f32(item.z);
-    }
+    for (const NetItem& item : m.items) fieldsOf(w, item);
     return w.bytes;
 }
 
 std::vector<std::uint8_t> encodeState(const NetState& m)
 {
     Writer w(NetKind::State);
-    w.u32(m.sequence);
-    w.u32(m.sentAt);
-    w.u16(m.round);
-    w.f32(m.wallHeight);
-    w.u16(m.leftScore);
-    w.u16(m.rightScore);
-    w.u8(m.leftCameraResets);
-    w.u8(m.rightCameraResets);
-    for (const NetBomb& bomb : m.bombs) writeBomb(w, bomb);
+    fieldsOf(w, m);
+    for (const NetBomb& bomb : m.bombs) fieldsOf(w, bomb);
     w.u16(static_cast<std::uint16_t>(m.itemsInMaze.size()));
     std::uint8_t byte = 0;
     for (std::size_t i = 0; i < m.itemsInMaze.size(); ++i) {
@@ -210,26 +319,11 @@ std::vector<std::uint8_t> encodeState(const NetState& m)
         }
     }
     w.u8(static_cast<std::uint8_t>(m.explosions.size()));
-    for (const NetExplosion& e : m.explosions)
-        for (float v : {e.x, e.y, e.z, e.radius, e.frame, e.shownFrame}) w.f32(v);
+    for (const NetExplosion& e : m.explosions) fieldsOf(w, e);
     w.u32(m.inputSequence);
     w.u8(m.flags);
     w.u8(static_cast<std::uint8_t>(m.blasts.size()));
     for (std::uint8_t blast : m.blasts) w.u8(blast);
-    return w.bytes;
-}
-
-std::vector<std::uint8_t> encodeCue(const NetCue& m)
-{
-    Writer w(NetKind::Cue);
-    w.u8(m.cue);
-    return w.bytes;
-}
-
-std::vector<std::uint8_t> encodeBye(const NetBye& m)
-{
-    Writer w(NetKind::Bye);
-    w.u8(m.why);
     return w.bytes;
 }
 
@@ -280,44 +374,30 @@ bool NetReceiver::read(const std::uint8_t* data, std::size_t size, NetMessage& o
     const std::uint8_t kind = data[0];
     bool valuesFine = true;
     switch (static_cast<NetKind>(kind)) {
-    case NetKind::Hello: {
-        std::uint8_t magic[4] = {};
-        for (std::uint8_t& c : magic) r.u8(c);
-        r.u16(out.hello.version);
+    case NetKind::Hello:
+        fieldsOf(r, out.hello);
         if (!r.ok()) return drop(NetDrop::Truncated);
-        if (std::memcmp(magic, MAGIC, sizeof MAGIC) != 0) return drop(NetDrop::BadMagic);
+        if (!r.magicSeen()) return drop(NetDrop::BadMagic);
         break;
-    }
     case NetKind::Welcome:
-        r.u16(out.welcome.version);
-        r.u8(out.welcome.goal);
+        fieldsOf(r, out.welcome);
         if (!r.ok()) return drop(NetDrop::Truncated);
         valuesFine = out.welcome.goal <= NET_MAX_GOAL;
         break;
-    case NetKind::Refuse: {
-        std::uint8_t reason = 0;
-        r.u8(reason);
-        r.u16(out.refuse.version);
+    case NetKind::Refuse:
+        fieldsOf(r, out.refuse);
         if (!r.ok()) return drop(NetDrop::Truncated);
-        valuesFine = reason == static_cast<std::uint8_t>(NetRefusal::GameFull) ||
-                     reason == static_cast<std::uint8_t>(NetRefusal::VersionMismatch);
-        out.refuse.reason = static_cast<NetRefusal>(reason);
+        valuesFine = out.refuse.reason == NetRefusal::GameFull ||
+                     out.refuse.reason == NetRefusal::VersionMismatch;
         break;
-    }
     case NetKind::Input:
-        r.u32(out.input.sequence);
-        r.u8(out.input.motion);
-        r.u8(out.input.usePresses);
+        fieldsOf(r, out.input);
         if (!r.ok()) return drop(NetDrop::Truncated);
         valuesFine = out.input.motion < 16;
         break;
     case NetKind::Round: {
         NetRound& m = out.round;
-        r.u16(m.round);
-        r.u8(m.leftColor);
-        r.u8(m.rightColor);
-        r.u8(m.sizeX);
-        r.u8(m.sizeY);
+        fieldsOf(r, m);
         if (!r.ok()) return drop(NetDrop::Truncated);
         if (m.leftColor >= COLOR_LIMIT || m.rightColor >= COLOR_LIMIT || m.sizeX < 1 ||
             m.sizeY < 1 || m.sizeX > NET_MAX_MAZE_SIDE || m.sizeY > NET_MAX_MAZE_SIDE)
@@ -333,13 +413,10 @@ bool NetReceiver::read(const std::uint8_t* data, std::size_t size, NetMessage& o
         if (!r.u16(count)) return drop(NetDrop::Truncated);
         // No more items than the maze has rooms: each lands at a room's centre.
         if (count > NET_MAX_ITEMS || count > rooms) return drop(NetDrop::BadValue);
-        if (r.left() < count * 10u) return drop(NetDrop::Truncated);
+        if (r.left() < count * wireSize<NetItem>()) return drop(NetDrop::Truncated);
         m.items.assign(count, NetItem{});
         for (NetItem& item : m.items) {
-            r.u8(item.kind);
-            r.u8(item.color);
-            r.f32(item.x);
-            r.f32(item.z);
+            fieldsOf(r, item);
             valuesFine = valuesFine &&
                          (item.kind == NET_DETONATOR || item.kind == NET_MATCH ||
                           item.kind == NET_SCISSORS) &&
@@ -350,14 +427,7 @@ bool NetReceiver::read(const std::uint8_t* data, std::size_t size, NetMessage& o
     }
     case NetKind::State: {
         NetState& m = out.state;
-        r.u32(m.sequence);
-        r.u32(m.sentAt);
-        r.u16(m.round);
-        r.f32(m.wallHeight);
-        r.u16(m.leftScore);
-        r.u16(m.rightScore);
-        r.u8(m.leftCameraResets);
-        r.u8(m.rightCameraResets);
+        fieldsOf(r, m);
         if (!r.ok()) return drop(NetDrop::Truncated);
         // The hands name items of the round: a state is read against the latest round.
         if (!haveRound_ || m.round != round_) return drop(NetDrop::WrongRound);
@@ -384,10 +454,10 @@ bool NetReceiver::read(const std::uint8_t* data, std::size_t size, NetMessage& o
         std::uint8_t explosions = 0;
         if (!r.u8(explosions)) return drop(NetDrop::Truncated);
         if (explosions > NET_MAX_EXPLOSIONS) return drop(NetDrop::BadValue);
-        if (r.left() < explosions * 24u) return drop(NetDrop::Truncated);
+        if (r.left() < explosions * wireSize<NetExplosion>()) return drop(NetDrop::Truncated);
         m.explosions.assign(explosions, NetExplosion{});
         for (NetExplosion& e : m.explosions) {
-            for (float* v : {&e.x, &e.y, &e.z, &e.radius, &e.frame, &e.shownFrame}) r.f32(*v);
+            fieldsOf(r, e);
             // The growth and the bubble no further than a real explosion's end: a larger one
             // would cost the drawing seconds a frame.
             valuesFine = valuesFine && Extent{roundX_, roundZ_}.holds(e.x, e.z) && aboveFloor(e.y) &&
@@ -411,11 +481,13 @@ bool NetReceiver::read(const std::uint8_t* data, std::size_t size, NetMessage& o
         break;
     }
     case NetKind::Cue:
-        if (!r.u8(out.cue.cue)) return drop(NetDrop::Truncated);
+        fieldsOf(r, out.cue);
+        if (!r.ok()) return drop(NetDrop::Truncated);
         valuesFine = out.cue.cue < NET_CUE_COUNT;
         break;
     case NetKind::Bye:
-        if (!r.u8(out.bye.why)) return drop(NetDrop::Truncated);
+        fieldsOf(r, out.bye);
+        if (!r.ok()) return drop(NetDrop::Truncated);
         valuesFine = out.bye.why == NET_BYE_QUIT || out.bye.why == NET_BYE_SILENT ||
                      out.bye.why == NET_BYE_MATCH_OVER;
         break;
