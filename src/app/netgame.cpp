@@ -158,7 +158,7 @@ bool runNetGame(int from, int now)
     return played;
 }
 
-void netGameAfterTick()
+void netGameAfterTick(const GameEvents& events)
 {
     // A hosted match was won and its winner shown: the title screen is back, and the game over
     // the network ends, its player told so.
@@ -166,6 +166,6 @@ void netGameAfterTick()
         endNetworkMatch();
         backToTitle();
     }
-    networkAfterTick();
+    networkAfterTick(events);
     networkSends();
 }

@@ -7,6 +7,8 @@
 // showing its own player's view alone.
 #pragma once
 
+#include "game/events.h"
+
 // After the screens have started: hands the network side what it needs of them, then starts the
 // network play the command line chose, or gives the title screen its way to start one.
 void startNetGame();
@@ -26,5 +28,5 @@ bool netGameTakesEscape();
 
 // After the tick and the views' steps: a host whose match was won and whose winner has been shown
 // (the title screen is back) lets its player go and closes its port; otherwise the host takes
-// the cameras' resets so far, then sends the world.
-void netGameAfterTick();
+// the cameras' resets so far and the cues among the pass's `events`, then sends the world.
+void netGameAfterTick(const GameEvents& events);

@@ -231,17 +231,22 @@ void idle()
     reapPlayers();
     watchKeymap();
     pumpGamepads();
+    GameEvents events;
     if (!runNetGame(lastTime, now)) {
         const TickCommands keys{takeCommand(LEFT_PLAYER), takeCommand(RIGHT_PLAYER)};
-        // The game plays no sound itself: the cues it started are played here (and a host's
-        // cue watcher sends them on).
-        for (const char* cue : runScreens(lastTime, now, networkCommands(keys)).cues) playAIFFFile(cue);
-    } else if (screen() != Screen::Title) {
-        // A world shown from elsewhere, or a host waiting for its player: the views step alone.
-        stepViews(now);
+        events = runScreens(lastTime, now, networkCommands(keys));
+    } else {
+        // A world shown from elsewhere, or a host waiting for its player: the views step alone,
+        // and the blasts shown are this pass's events.
+        if (screen() != Screen::Title) stepViews(now);
+        events = takeEvents();
     }
+    // What the game did, heard: its cues played, the pads of blown-up bombs rumbling, and a
+    // host's cues sent on (netGameAfterTick).
+    for (const char* cue : events.cues) playAIFFFile(cue);
+    rumbleAtBlasts(events.blasts);
     redisplayBoth();
-    netGameAfterTick();
+    netGameAfterTick(events);
     showNetworkStatus();
     saveChangedChoices();
     lastTime = now;

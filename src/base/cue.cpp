@@ -4,13 +4,11 @@
 
 namespace {
 void (*cueOutput)(const char*) = nullptr;
-void (*cueWatcher)(const char*) = nullptr;
 std::function<void(const char*)> cueSink;
 }  // namespace
 
 void playAIFFFile(const char* fileName)
 {
-    if (cueWatcher) cueWatcher(fileName);
     if (cueTakenBySink(fileName)) return;
     if (cueOutput) cueOutput(fileName);
 }
@@ -18,11 +16,6 @@ void playAIFFFile(const char* fileName)
 void setCueOutput(void (*output)(const char* fileName))
 {
     cueOutput = output;
-}
-
-void setCueWatcher(void (*watcher)(const char* fileName))
-{
-    cueWatcher = watcher;
 }
 
 void setCueSink(std::function<void(const char*)> sink)

@@ -251,9 +251,11 @@ void setObject(Bomb* bomb, Object* obj, char slot)
 {
     if (slot == 1 && !bomb->leftHand) {
         bomb->leftHand = obj;
+        emitPickup({playerOf(bomb), obj->type});
     } else if (slot == 2 && !bomb->rightHand) {
         emitCue("match.aiff");
         bomb->rightHand = obj;
+        emitPickup({playerOf(bomb), obj->type});
     } else if (obj->destroy) {
         // A full hand refuses the object; it has already left the maze, so it leaves play.
         obj->destroy(obj);

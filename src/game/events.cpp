@@ -4,10 +4,39 @@
 
 #include "game/world.h"
 
+namespace {
+
+template <class T>
+void keep(std::vector<T>& list, const T& event)
+{
+    if (list.size() < MAX_PENDING_EVENTS) list.push_back(event);
+}
+
+}  // namespace
+
 void emitCue(const char* fileName)
 {
-    GameEvents& pending = world().pending;
-    if (pending.cues.size() < MAX_PENDING_CUES) pending.cues.push_back(fileName);
+    keep(world().pending.cues, fileName);
+}
+
+void emitBlast(const RoundBlast& blast)
+{
+    keep(world().pending.blasts, blast);
+}
+
+void emitPickup(const Pickup& pickup)
+{
+    keep(world().pending.pickups, pickup);
+}
+
+void emitDrawFound()
+{
+    world().pending.drawsFound++;
+}
+
+void emitRoundEnded()
+{
+    world().pending.roundsEnded++;
 }
 
 GameEvents takeEvents()

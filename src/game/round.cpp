@@ -12,6 +12,7 @@
 #include "base/heap.h"
 #include "base/clock.h"
 #include "game/detonator.h"
+#include "game/events.h"
 #include "game/explosion.h"
 #include "game/maze.h"
 #include "game/objectowner.h"
@@ -41,7 +42,8 @@ void blowUp(Bomb* bomb, bool sweep, BlastCause cause)
 {
     bomb->enabled = 0;
     bomb->visible = 0;
-    world().blasts.push_back({bomb == bombOf(LEFT_PLAYER) ? LEFT_PLAYER : RIGHT_PLAYER, cause});
+    world().blasts.push_back({playerOf(bomb), cause});
+    emitBlast(world().blasts.back());
     world().inReset = 1;
     rebuildWorld();
     if (Explosion* explosion = CreateExplosion(bomb)) linkList(world().maze, explosion);
@@ -135,6 +137,7 @@ void endRoundIfNothingCanEndIt()
     if (!world().roundDrawn) {
         if (!nothingCanEndRound(world().maze, bombOf(LEFT_PLAYER), bombOf(RIGHT_PLAYER))) return;
         world().roundDrawn = 1;
+        emitDrawFound();
         world().drawnAt = gameClock();
         return;
     }
@@ -209,6 +212,7 @@ void changeRound()
     if (world().inReset) {
         world().inReset = 0;
         world().blasts.clear();
+        emitRoundEnded();
         ReplaceObjects(world().maze);
         // A draw scores for nobody.
         if (bombOf(LEFT_PLAYER)->enabled && !world().roundDrawn) world().lScore++;
@@ -267,6 +271,9 @@ void showWorld(const ShownWorld& shown)
     world().rScore = m.rightScore;
     if (m.resetRightCamera) world().rCameraReset = 1;
     world().roundDrawn = m.drawn ? 1 : 0;
+    // The blasts shown for the first time are this game's events too (a pad rumbles at them).
+    if (m.blasts.size() > world().blasts.size())
+        for (std::size_t i = world().blasts.size(); i < m.blasts.size(); ++i) emitBlast(m.blasts[i]);
     world().blasts = m.blasts;
     for (int side = 0; side < 2; ++side) {
         Bomb& bomb = side == 0 ? *bombOf(LEFT_PLAYER) : *bombOf(RIGHT_PLAYER);

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "game/bomb.h"
+#include "game/events.h"
 #include "game/objectowner.h"
 
 Scissors* CreateScissors()
@@ -20,6 +21,7 @@ Scissors* CreateScissors()
 
 short collideActionScissors(Object* self, Bomb* bomb)
 {
+    emitPickup({playerOf(bomb), SCISSORS});
     snuffFuse(bomb);
     bomb->fuse = static_cast<float>(bomb->fuse * 0.5);
     self->destroy(self);

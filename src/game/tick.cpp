@@ -1,6 +1,7 @@
 #include "game/tick.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "game/ai.h"
 #include "game/bomb.h"
@@ -69,9 +70,7 @@ GameEvents playInterval(int from, int now, const TickCommands& commands)
 {
     TickCommands held = commands;
     GameEvents events;
-    auto keep = [&events](GameEvents tick) {
-        events.cues.insert(events.cues.end(), tick.cues.begin(), tick.cues.end());
-    };
+    auto keep = [&events](GameEvents tick) { events.add(std::move(tick)); };
     for (; now - from > MAX_TICK_MILLIS; from += MAX_TICK_MILLIS) {
         HeldClock at(from + MAX_TICK_MILLIS);
         keep(gameTick(static_cast<float>(MAX_TICK_MILLIS), held));

@@ -22,6 +22,15 @@ std::array<Sight, 2> firstSights()
     return {sightFrom(LEFT_PLAYER, FAR_HOME), sightFrom(RIGHT_PLAYER, NEAR_HOME)};
 }
 
+void GameEvents::add(GameEvents&& later)
+{
+    cues.insert(cues.end(), later.cues.begin(), later.cues.end());
+    blasts.insert(blasts.end(), later.blasts.begin(), later.blasts.end());
+    pickups.insert(pickups.end(), later.pickups.begin(), later.pickups.end());
+    drawsFound += later.drawsFound;
+    roundsEnded += later.roundsEnded;
+}
+
 World& world()
 {
     static World theWorld;

@@ -60,11 +60,27 @@ std::array<Sight, 2> firstSights();
 struct RoundBlast {
     Player player;
     BlastCause cause;
+    bool operator==(const RoundBlast& o) const { return player == o.player && cause == o.cause; }
 };
 
-// What the game did that the world outside it hears of, in the order it happened (game/events.h).
+// A bomb took an item from the maze: its own detonator or a match into a hand, or scissors,
+// used at once.
+struct Pickup {
+    Player player;
+    int item;  // DETONATOR, MATCH or SCISSORS (game/object.h)
+    bool operator==(const Pickup& o) const { return player == o.player && item == o.item; }
+};
+
+// What the game did that the world outside it hears of, each kind in the order it happened
+// (game/events.h): sound plays the cues, the pads rumble at the blasts, the host sends the cues on.
 struct GameEvents {
     std::vector<const char*> cues;  // "ka-boom.aiff", "fuse.aiff", "match.aiff"
+    std::vector<RoundBlast> blasts;  // bombs blown up, and what did it
+    std::vector<Pickup> pickups;
+    int drawsFound = 0;   // rounds found to be a draw (nothing can end them any more)
+    int roundsEnded = 0;  // rounds over: the walls have sunk, the points given, the next set up
+    // Adds `later`'s events after these.
+    void add(GameEvents&& later);
 };
 
 // The world and round state: what both views show and what carries a round's end into the next.
@@ -101,6 +117,11 @@ World& world();
 inline Bomb* bombOf(int player)
 {
     return world().bombs[player == LEFT_PLAYER ? LEFT_PLAYER : RIGHT_PLAYER];
+}
+// The player whose bomb `bomb` is (a bomb not in play counts as the right player's).
+inline Player playerOf(const Bomb* bomb)
+{
+    return bomb == world().bombs[LEFT_PLAYER] ? LEFT_PLAYER : RIGHT_PLAYER;
 }
 // The bomb that is not `bomb`.
 inline Bomb* otherBomb(const Bomb* bomb)

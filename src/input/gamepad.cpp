@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "game/bomb.h"
-#include "game/world.h"
 #include "input/input.h"
 #include "base/options.h"
 
@@ -36,7 +34,6 @@ struct Pad {
 bool started = false;
 Pad slots[2];
 std::vector<Pad> waiting;  // in the order they were connected
-unsigned char wasEnabled[2] = {0, 0};
 std::function<void(const char*, int)> observer;
 
 void tell(const char* what, int player)
@@ -220,21 +217,6 @@ void handle(const SDL_Event& event)
     }
 }
 
-// The pad of a bomb that was in play at the previous pump and has blown up since rumbles.
-void rumbleBlasts()
-{
-    for (int player : {LEFT_PLAYER, RIGHT_PLAYER}) {
-        const Bomb* bomb = bombOf(player);
-        const unsigned char enabled = bomb ? bomb->enabled : 0;
-        if (wasEnabled[player] && !enabled && slots[player].controller) {
-            tell("rumble", player);
-            SDL_GameControllerRumble(slots[player].controller, RUMBLE_LOW, RUMBLE_HIGH,
-                                     RUMBLE_MILLIS);
-        }
-        wasEnabled[player] = enabled;
-    }
-}
-
 // At the game's end SDL lets go of the pads itself: a rumble still running stops with it.
 void closeAtExit()
 {
@@ -261,7 +243,6 @@ bool startGamepads(int (*initSdl)(std::uint32_t))
     static const bool closing = std::atexit(closeAtExit) == 0;
     (void)closing;
     started = true;
-    wasEnabled[LEFT_PLAYER] = wasEnabled[RIGHT_PLAYER] = 0;
     return true;
 }
 
@@ -287,7 +268,17 @@ void pumpGamepads()
                                    SDL_LASTEVENT)) > 0) {
         for (int i = 0; i < count; ++i) handle(events[i]);
     }
-    rumbleBlasts();
+}
+
+void rumbleAtBlasts(const std::vector<RoundBlast>& blasts)
+{
+    if (!started) return;
+    for (const RoundBlast& blast : blasts) {
+        const Pad& pad = slots[blast.player == RIGHT_PLAYER ? RIGHT_PLAYER : LEFT_PLAYER];
+        if (!pad.controller) continue;
+        tell("rumble", blast.player);
+        SDL_GameControllerRumble(pad.controller, RUMBLE_LOW, RUMBLE_HIGH, RUMBLE_MILLIS);
+    }
 }
 
 void lightPads()

@@ -8,6 +8,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
+
+#include "game/world.h"
 
 // Starts SDL for game controllers only. Returns false, quietly, when SDL cannot start; the game
 // then goes on without controllers. `initSdl` stands in for SDL_Init (tests).
@@ -17,9 +20,11 @@ bool startGamepads(int (*initSdl)(std::uint32_t flags) = nullptr);
 void stopGamepads();
 
 // Once per tick: handles every controller event since the previous pump (plugging in and out,
-// sticks, buttons), then rumbles the pad of a bomb that has blown up since. Does nothing when
-// SDL did not start.
+// sticks, buttons). Does nothing when SDL did not start.
 void pumpGamepads();
+
+// The pad of each bomb in `blasts` (the game's events: game/events.h) rumbles once.
+void rumbleAtBlasts(const std::vector<RoundBlast>& blasts);
 
 // Lights each connected pad in its player's colour again (the colours have changed).
 void lightPads();

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "base/options.h"
-#include "base/cue.h"
 #include "game/ai.h"
 #include "game/bomb.h"
 #include "game/maze.h"
@@ -133,12 +132,6 @@ std::string hostAddress()
 {
     const std::vector<std::string> all = allHostAddresses();
     return all.empty() ? "this machine" : all.front();
-}
-
-void watchCue(const char* fileName)
-{
-    const int cue = netCueIndex(fileName);
-    if (cue >= 0 && host.player) host.cues.push_back(static_cast<std::uint8_t>(cue));
 }
 
 void computerTakesRightBomb()
@@ -330,7 +323,15 @@ std::string hostOpens(int goal)
 void hostPlays()
 {
     host.playing = true;
-    setCueWatcher(watchCue);
+}
+
+void hostHearsCues(const std::vector<const char*>& cues)
+{
+    if (!host.player) return;
+    for (const char* fileName : cues) {
+        const int cue = netCueIndex(fileName);
+        if (cue >= 0) host.cues.push_back(static_cast<std::uint8_t>(cue));
+    }
 }
 
 void hostPumps()

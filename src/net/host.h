@@ -40,6 +40,8 @@ bool hostTakesPress(int player, Action action);
 // After the tick: counts the camera resets that its camera steps took, which every update
 // carries.
 void hostCountsCameraResets();
+// The cues the game started this pass (its events): they go to the player with the next send.
+void hostHearsCues(const std::vector<const char*>& cues);
 // A waiting player sits down at a new round; the round when it changed, the cues heard and, at
 // most every 15 ms, the world go to the player.
 void hostSends();

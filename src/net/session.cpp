@@ -237,9 +237,11 @@ bool runNetwork(int from, int now, std::string& ended)
     return false;
 }
 
-void networkAfterTick()
+void networkAfterTick(const GameEvents& events)
 {
-    if (thisGame.netRole == NetRole::Host) hostCountsCameraResets();
+    if (thisGame.netRole != NetRole::Host) return;
+    hostCountsCameraResets();
+    hostHearsCues(events.cues);
 }
 
 void networkSends()

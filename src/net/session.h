@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/command.h"
+#include "game/events.h"
 #include "input/input.h"
 
 // What the network side needs of the screens, handed down once at start-up: whether the game is
@@ -80,8 +81,8 @@ bool runNetwork(int from, int now, std::string& ended);
 TickCommands networkCommands(const TickCommands& local);
 
 // After the tick, before anything is drawn: the host counts the camera resets that the tick's
-// camera steps took.
-void networkAfterTick();
+// camera steps took, and takes the cues among the pass's `events` to send them on.
+void networkAfterTick(const GameEvents& events);
 // Then the host sends the world.
 void networkSends();
 

@@ -174,10 +174,20 @@ TEST_F(RoundEnd, AJoiningMachineSaysWhatItsHostSays)
         if (o->type == EXPLOSION) o->collideAction(o, bombOf(LEFT_PLAYER));
     const std::vector<std::string> host = texts();
     ASSERT_EQ(host, (std::vector<std::string>{"Azure's detonator", "Caught in the blast", "Nobody scores"}));
+    const std::vector<RoundBlast> hostBlasts = world().blasts;
+    takeEvents();
     sentAndShown();
     EXPECT_EQ(texts(), host);
     EXPECT_EQ(world().roundDrawn, 0);
     EXPECT_EQ(roundEndLines()[1].color, opaque(CARDINAL));
+
+    // The blasts shown for the first time are the joining machine's events too (its pad
+    // rumbles at them); shown again, they tell nothing new.
+    EXPECT_EQ(takeEvents().blasts, hostBlasts);
+    ShownWorld again;
+    again.moment = shownMoment(worldMessage(items), nullptr, 0.0f, items);
+    showWorld(again);
+    EXPECT_TRUE(takeEvents().blasts.empty());
 }
 
 TEST_F(RoundEnd, TheComputersSideOfTheTitleIsNamedSoAndHasNoKeys)

@@ -291,13 +291,25 @@ TEST_F(ItemContact, WhatEachItemDoesToTheBombThatTouchesIt)
         Object* const rightBefore = toucher->rightHand;
         toucher->burning = 1;
 
-        takenCues();  // the cues before the touch are not the touch's
+        takeEvents();  // what happened before the touch is not the touch's
         const short result = item->collideAction(item, toucher);
+        const GameEvents events = takeEvents();
 
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(world().maze->count, c.countAfter);
         EXPECT_EQ(static_cast<int>(listed().size()), c.countAfter);
-        EXPECT_EQ(takenCues(), c.cues);
+        EXPECT_EQ(Cues(events.cues.begin(), events.cues.end()), c.cues);
+        // What the game tells the world outside it of the touch: the item taken, or the blast.
+        const Player touching = c.leftTouches ? LEFT_PLAYER : RIGHT_PLAYER;
+        std::vector<Pickup> pickups;
+        if (c.held == DetonatorHand) pickups.push_back({touching, DETONATOR});
+        if (c.held == MatchHand) pickups.push_back({touching, MATCH});
+        if (c.item == AScissors) pickups.push_back({touching, SCISSORS});
+        EXPECT_EQ(events.pickups, pickups);
+        std::vector<RoundBlast> blasts;
+        if (c.victim != Nobody)
+            blasts.push_back({c.victim == LeftBomb ? LEFT_PLAYER : RIGHT_PLAYER, BlastCause::Detonator});
+        EXPECT_EQ(events.blasts, blasts);
         EXPECT_EQ(toucher->leftHand, c.held == DetonatorHand ? item : leftBefore);
         EXPECT_EQ(toucher->rightHand, c.held == MatchHand ? item : rightBefore);
         if (c.held != Nowhere) {  // only a kept item may still be read

@@ -122,12 +122,14 @@ protected:
     // match in the right bomb's hand keeps it going.
     static void keepRoundGoing() { setObject(bombOf(RIGHT_PLAYER), CreateMatch(), 2); }
 
-    // One tick of `dt` ms; the clock moves with it only when the bombs should move.
+    // One tick of `dt` ms; the clock moves with it only when the bombs should move. What the
+    // ticks tell of what happened is kept in `heard`.
     void tick(float dt, bool moveClock)
     {
         if (moveClock) clock.now += static_cast<int>(dt);
-        gameTick(dt, {});
+        heard.add(gameTick(dt, {}));
     }
+    GameEvents heard;
 };
 
 struct NodeAt {
@@ -699,6 +701,9 @@ TEST_F(RoundChange, OneBombBlownUpScoresForTheSurvivorWhenTheWallsHaveSunk)
     EXPECT_EQ(runToPlay(16.0f), 1);
     expectSetUp(0, 1);
     expectNewRoutes();
+    EXPECT_EQ(heard.blasts, (std::vector<RoundBlast>{{LEFT_PLAYER, BlastCause::Detonator}}));
+    EXPECT_EQ(heard.roundsEnded, 1) << "the round's end is told once, as the next is set up";
+    EXPECT_EQ(heard.drawsFound, 0);
 
     // Back in play the walls stay put.
     const long draws = gameRandCalls();
@@ -966,6 +971,9 @@ TEST_F(DeadEnd, TheRoundIsDrawnAfterTheNoticeAndNobodyScores)
     EXPECT_EQ(world().roundDrawn, 0);
     EXPECT_EQ(world().lScore, 4);
     EXPECT_EQ(world().rScore, 2);
+    EXPECT_EQ(heard.drawsFound, 1) << "the draw is told once";
+    EXPECT_EQ(heard.roundsEnded, 1);
+    EXPECT_TRUE(heard.blasts.empty());
     EXPECT_EQ(bombOf(LEFT_PLAYER)->leftHand, nullptr) << "the bombs start the next round empty-handed";
     EXPECT_EQ(countOf(DETONATOR), 2);
     EXPECT_EQ(countOf(MATCH), 1);
