@@ -225,10 +225,9 @@ int main(int argc, char** argv)
             const float heightBefore = world().currentWallHeight;
             const unsigned char resetBefore = world().inReset;
             const bool endedBefore = end.ended;
-            playInterval(from, millis, idle);
+            advance({from, millis, idle, true, true});
             noteRoundEnd(&end, resetBefore);
             if (end.ended && !endedBefore) endMillis = millis;
-            stepViews(millis);
             done = resetBefore && heightBefore < 0.0f && world().currentWallHeight >= 0.0f;
             if (round == settings.traceRound && (millis - startMillis) % 250 < settings.step)
                 traceBombs(millis - startMillis);
@@ -292,8 +291,7 @@ int main(int argc, char** argv)
         while (world().currentWallHeight != 8.0f) {
             const int from = millis;
             millis += settings.step;
-            playInterval(from, millis, idle);
-            stepViews(millis);
+            advance({from, millis, idle, true, true});
         }
     }
 
