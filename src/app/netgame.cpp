@@ -14,8 +14,11 @@
 namespace {
 
 // The game hosted now was chosen on the title screen: Escape while it waits goes back there.
+// Set by a press on the title (GLUT's keyboard or idle callback) and read by Escape in the
+// keyboard callback; neither carries a pointer of ours.
 bool hostingFromTitle = false;
-// The title screen looks for games on the local network.
+// The title screen looks for games on the local network. Kept between passes of GLUT's idle
+// callback, which carries no pointer of ours.
 bool looking = false;
 
 bool playOn()

@@ -9,16 +9,22 @@
 
 #include "draw/glutil.h"
 
+// Set once by kablorMain as the windows open; GLUT's display, reshape, idle and keyboard
+// callbacks carry no pointer of ours, so they find the windows by these ids.
 int leftWindow = 0;
 int rightWindow = 0;
 
 namespace {
 
+// The layout: F11 flips it from GLUT's special-key callback, a game over the network from its
+// idle and keyboard ones, and the display callbacks read it; none carries a pointer of ours.
 bool split = false;
 bool oneView = false;  // each machine of a network game shows its own player's view alone
 Player localPlayer = LEFT_PLAYER;  // whose view that is
 
 // Where the left window stood before it covered the screen (when the game placed it itself).
+// Kept between two changes of the layout, which come through GLUT's special-key, idle and
+// keyboard callbacks with no pointer of ours.
 struct Place {
     int x = 0, y = 0, width = 400, height = 300;
 };
@@ -109,6 +115,8 @@ const SwapCalls glxSwapCalls{
         if (call) call(static_cast<unsigned int>(interval));
     },
 };
+// Used only at start-up, when kablorMain sets the windows' swap intervals; a test puts its own
+// calls here (setSwapCalls). No callback reaches it.
 SwapCalls swapCalls = glxSwapCalls;
 
 int idOf(Player window)

@@ -26,13 +26,19 @@ extern char** environ;
 
 namespace {
 
+// The sound player and the cues it runs: GLUT's idle callback starts and reaps them and its
+// keyboard callback plays the quit jingle on Escape; neither carries a pointer of ours.
 std::optional<std::string> chosenPlayer;
 std::vector<pid_t> players;
 
+// Set at start-up, then changed by the mute and volume keys from GLUT's keyboard callbacks (and
+// pads in its idle one) and read by its display callback; none carries a pointer of ours.
 int volumePercent = 100;
 bool muted = false;
 
 // The cues the mixer plays, loaded once when the device opens; the quit jingle is the last.
+// SDL_mixer's music hook, set with no user pointer, reads them on the sound thread, and GLUT's
+// idle and keyboard callbacks, which carry none of ours either, play them.
 constexpr std::array<const char*, 4> cueNames{"ka-boom.aiff", "fuse.aiff", "match.aiff", "ltt.aiff"};
 constexpr int QUIT_CUE = 3;
 std::array<Mix_Chunk*, cueNames.size()> cueChunks{};
@@ -44,7 +50,8 @@ constexpr int CUE_CHANNELS = 16;
 
 // Cues on their way to the mixer. The game's thread only writes an index into a slot and moves
 // `queued` on, so a cue never waits for the sound thread; the sound thread starts the queued
-// cues at the start of each buffer it mixes. A full queue drops the cue.
+// cues at the start of each buffer it mixes. A full queue drops the cue. Neither end has a
+// pointer of ours: GLUT's idle callback queues, SDL_mixer's music hook (no user pointer) starts.
 constexpr unsigned CUE_QUEUE = 32;
 std::array<std::atomic<int>, CUE_QUEUE> cueQueue{};
 std::atomic<unsigned> queued{0};
@@ -98,6 +105,8 @@ void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 void silenceAlsa()
 {
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    // Loaded once for the run, the first time the mixer opens (startSound, at start-up); no
+    // callback reaches it, and ALSA's error handler quietAlsa reads nothing.
     static void* alsa = dlopen("libasound.so.2", RTLD_NOW);
     if (!alsa) return;
     if (auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))

@@ -4,6 +4,9 @@
 #include <utility>
 
 namespace {
+// The game's clock: its source set once by kablorMain, then held by the tick and paused by the
+// screens. Read deep in the game from GLUT's idle, keyboard and display callbacks, which carry
+// no pointer of ours.
 std::function<int()> source;
 bool held = false;
 int heldMillis = 0;

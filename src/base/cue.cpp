@@ -3,6 +3,8 @@
 #include <utility>
 
 namespace {
+// Set at start-up (startSound) or by a test; GLUT's idle and keyboard callbacks play cues
+// through them with no pointer of ours (the tick's cues, the quit jingle).
 void (*cueOutput)(const char*) = nullptr;
 std::function<void(const char*)> cueSink;
 }  // namespace

@@ -23,6 +23,8 @@ constexpr int PLAY_COUNT = static_cast<int>(std::size(KEPT_PLAYS));
 const char* const DIFFICULTIES[] = {"easy", "medium", "hard"};
 constexpr int MAX_GOAL = 100;
 
+// Whether a failure to keep the choices was said: saveSettings runs from GLUT's idle callback
+// (saveChangedChoices), which carries no pointer of ours, and says it once for the run.
 bool failureNamed = false;
 
 std::string trim(const std::string& s)

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+// The settings: filled at start-up, then changed and read from GLUT's keyboard, idle and display
+// callbacks (the detail keys, the title, the drawing), none of which carries a pointer of ours.
 Game thisGame;
 
 namespace {

@@ -11,6 +11,8 @@
 
 #include "base/options.h"
 
+// Read from the floor file once at start-up (init, from kablorMain) and uploaded into each
+// window's context as it opens; no callback reaches it.
 unsigned char* checkImage = nullptr;
 
 int floorSide(long size)

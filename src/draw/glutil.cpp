@@ -11,6 +11,8 @@
 #include <tuple>
 #include <utility>
 
+// The game leaves it true; a test or the frame benchmark changes it. The drawing reads it under
+// GLUT's display callback, which carries no pointer of ours.
 bool drawCaching = true;
 
 void handOver()
@@ -43,12 +45,17 @@ bool operator<(const PieceKey& l, const PieceKey& r)
 
 namespace {
 
+// Empty in the game; a test puts its own here. showFrame runs under GLUT's display callback,
+// which carries no pointer of ours.
 std::function<void()> frameSink;
 
+// Whether a list is being made now: drawPiece and bitmapText ask it under GLUT's display
+// callback, which carries no pointer of ours.
 bool compiling = false;
 
 // Every window has its own GL context, so lists of its own: by GLUT window id, the pieces
-// made in each window and the base of its font lists.
+// made in each window and the base of its font lists. The drawing reaches them under GLUT's
+// display callback, which carries no pointer of ours: the window is GLUT's current one.
 std::map<int, std::map<PieceKey, GLuint>> piecesByWindow;
 std::map<std::pair<int, void*>, GLuint> fontByWindow;
 

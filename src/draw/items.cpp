@@ -4,6 +4,8 @@
 #include "game/object.h"
 
 namespace {
+// Empty in the game; a test or the benchmark draws the objects its own way here. drawObject
+// asks it under GLUT's display callback, which carries no pointer of ours.
 ObjectDrawing objectDrawing = nullptr;
 }  // namespace
 

@@ -161,6 +161,8 @@ struct WallArrays {
 
 WallArrays& wallArrays()
 {
+    // Reached from the drawing under GLUT's display callback, which carries no pointer of ours:
+    // the walls live here from frame to frame.
     static WallArrays arrays;
     return arrays;
 }
@@ -257,6 +259,8 @@ void drawWalls(const Maze* maze, GLenum primitive, float H, const Block& b)
     glNormal3f(0.0f, 1.0f, 0.0f);  // as the last top face (or the floor) leaves it
 }
 
+// Empty in the game; the frame benchmark sends the walls its own way here. DrawMaze asks it
+// under GLUT's display callback, which carries no pointer of ours.
 WallSender wallSender = nullptr;
 
 }  // namespace

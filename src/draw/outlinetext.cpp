@@ -70,7 +70,8 @@ struct GlyphPicture {
     std::array<GlyphBox, GLYPHS> boxes{};
 };
 
-// By GLUT window id and font: the glyphs taken in that window.
+// By GLUT window id and font: the glyphs taken in that window. Reached from the drawing under
+// GLUT's display callback, which carries no pointer of ours.
 std::map<std::pair<int, void*>, GlyphPicture> glyphsByWindow;
 
 // Each glyph's box in the texture's alpha values (TEXTURE_W a row, bottom row first).

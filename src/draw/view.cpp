@@ -16,6 +16,8 @@
 
 
 namespace {
+// Set once at start-up (installScreenDrawing); drawView calls them under GLUT's display
+// callback, which carries no pointer of ours.
 bool (*screenInstead)(View& view) = nullptr;
 void (*screenOver)(View& view) = nullptr;
 }  // namespace
@@ -26,6 +28,8 @@ void setScreenDrawing(bool (*instead)(View& view), void (*over)(View& view))
     screenOver = over;
 }
 
+// The two views, drawn from GLUT's display callbacks (through panesOf), which carry no pointer
+// of ours; they point into the world and the settings, which live for the whole run.
 View leftView{LEFT_PLAYER, &world().lScore, &thisGame.leftColor};
 View rightView{RIGHT_PLAYER, &world().rScore, &thisGame.rightColor};
 

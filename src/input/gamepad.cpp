@@ -31,9 +31,13 @@ struct Pad {
     unsigned pressed = 0;  // the PadInputs held, one bit each
 };
 
+// The pads: pumped each pass of GLUT's idle callback and let go by the atexit handler
+// closeAtExit; neither carries a pointer of ours.
 bool started = false;
 Pad slots[2];
 std::vector<Pad> waiting;  // in the order they were connected
+// Empty in the game; a test listens here (watchPadFeedback) to the lights and rumbles that the
+// idle callback's pass sets off.
 std::function<void(const char*, int)> observer;
 
 void tell(const char* what, int player)

@@ -25,7 +25,8 @@ struct Binding {
 };
 
 // The defaults; the layout's characters and the players' own keys are bound into this table
-// (see rebind), which keeps its rows.
+// (see rebind), which keeps its rows. GLUT's keyboard callbacks and the pads pumped in its
+// idle callback look their inputs up here; neither carries a pointer of ours.
 Binding bindings[] = {
     {Device::Key, {'w', 'W'}, LEFT_PLAYER, Action::WalkForward, Place::W},
     {Device::Key, {'s', 'S'}, LEFT_PLAYER, Action::WalkBackward, Place::S},
@@ -57,10 +58,13 @@ Binding bindings[] = {
 };
 
 // What is held: one bit per (input, player). A key's two characters are one input (Shift+W
-// pressed, w released); the stick and the D-pad are two inputs of the same action.
+// pressed, w released); the stick and the D-pad are two inputs of the same action. Pressed
+// and let go from GLUT's keyboard callbacks and the idle callback's pads, with no pointer of ours.
 using Held = std::bitset<4 * std::size(bindings)>;
 Held held;
 
+// Set once by wireGame at start-up; called from GLUT's keyboard callbacks and the idle
+// callback's pads, which carry no pointer of ours to hand the routines on.
 bool (*pressTaker)(int player, Action action) = nullptr;
 void (*fullScreenSwitch)() = nullptr;
 
@@ -118,7 +122,8 @@ int motionBits(Action a)
 }
 
 // The player's walk and turn held, and the use presses not yet handed to the tick: the
-// commands this table fills (game/command.h).
+// commands this table fills (game/command.h). Filled from GLUT's keyboard callbacks and the
+// pads of its idle callback and taken by that callback's tick; none carries a pointer of ours.
 TickCommands commands;
 
 constexpr int WALK_BITS = MOTION_FORWARD | MOTION_BACKWARD;
@@ -281,6 +286,8 @@ const std::vector<Binding>& defaultBindings()
     return rows;
 }
 
+// What rebind binds from: the layout's characters, read again from GLUT's keyboard and idle
+// callbacks (watchKeymap) with no pointer of ours, and the players' own keys, set at start-up.
 std::array<int, PLACE_COUNT> placeCharacters{};
 std::vector<OwnKey> ownKeys;
 

@@ -11,6 +11,8 @@
 
 namespace {
 
+// Set once by startKeymap at start-up; watchKeymap reads them from GLUT's keyboard and idle
+// callbacks, which carry no pointer of ours (the XKB changes are polled there, not called back).
 Display* glutDisplay = nullptr;  // GLUT's connection: the layout is read through it
 Display* watcher = nullptr;      // a connection of our own that only hears the changes
 int xkbEventType = 0;

@@ -27,6 +27,9 @@ namespace {
 // The host sends the world at most this often.
 constexpr enet_uint32 STATE_SPACING_MILLIS = 15;
 
+// The host's seat, kept between passes: GLUT's idle callback reads ENet's events into it, its
+// keyboard callbacks ask it for the right bomb's keys and the atexit handler closeNetwork asks
+// whether the game started. None carries a pointer of ours.
 struct Host {
     ENetPeer* player = nullptr;  // the joined player, seated or waiting for the next round
     bool seated = false;         // the player drives the right bomb now
@@ -77,7 +80,8 @@ void sayPlayersDrops()
 }
 
 // Connections that have not been seated: a newcomer until its hello, a refused one until it has
-// read why. Each goes at its deadline.
+// read why. Each goes at its deadline. They, and the count of those dropped, live between
+// passes of GLUT's idle callback, which carries no pointer of ours.
 struct Newcomer {
     ENetPeer* peer;
     enet_uint32 deadline;
@@ -99,8 +103,12 @@ void refuseLater(ENetPeer* peer)
     newcomers.push_back({peer, enet_time_get() + HELLO_MILLIS});
 }
 
+// What the window's title says: set as players come and go and shown (showNetworkStatus), both
+// in GLUT's idle callback, which carries no pointer of ours.
 std::string status;
 
+// Set once at start-up (setNetScreens); asked from GLUT's idle and keyboard callbacks, which
+// carry no pointer of ours.
 bool (*playOn)() = nullptr;
 
 bool inPlay()

@@ -38,6 +38,9 @@ struct Update {
     double arrived = 0.0;
 };
 
+// The joining side, kept between passes: GLUT's idle callback reads ENet's events into it, its
+// keyboard callbacks count the use presses and the atexit handler closeNetwork says goodbye.
+// None carries a pointer of ours.
 struct Joiner {
     ENetPeer* peer = nullptr;
     NetReceiver receiver;
@@ -65,7 +68,8 @@ struct Joiner {
 } joiner;
 
 // For the network benchmark: a walk began and no frame has shown it yet (from pressedAt), the
-// bomb where it stood then.
+// bomb where it stood then. Stamped in GLUT's keyboard callbacks and read in its idle callback,
+// neither with a pointer of ours.
 struct KeyTiming {
     double pressedAt = -1.0;
     double seenAt = -1.0;  // the latest walk or turn press, as the keyboard handed it over
@@ -164,7 +168,8 @@ void joinerConfirms(const NetState& state)
         countCorrection(joiner.forecast.lastCorrection());
 }
 
-// What the host's word said when it let this game go (NET_BYE_*), or 0 for none yet.
+// What the host's word said when it let this game go (NET_BYE_*), or 0 for none yet. Set and
+// read in the pass of GLUT's idle callback (joinerPumps), which carries no pointer of ours.
 std::uint8_t byeHeard = 0;
 
 void joinerReads(const ENetPacket* packet)

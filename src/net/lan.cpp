@@ -79,8 +79,12 @@ bool receive(int fd, std::uint8_t* buffer, std::size_t capacity, std::size_t& si
     return true;
 }
 
+// The host's answering socket: opened when a game is hosted (at start-up or from the title) and
+// polled each pass of GLUT's idle callback (hostPumps), which carries no pointer of ours.
 int answerer = -1;
 
+// The title's search for games: opened, polled and closed from GLUT's idle callback
+// (lookForGames), which carries no pointer of ours.
 struct Finder {
     int fd = -1;
     LanList list{0};

@@ -11,9 +11,15 @@
 
 namespace {
 
+// ENet's host: opened and dropped as games start and end, serviced each pass of GLUT's idle
+// callback and closed by the atexit handler closeNetwork; none carries a pointer of ours.
 ENetHost* theLink = nullptr;
+// Set once when the network library opens; read as messages are checked in GLUT's idle
+// callback, which carries no pointer of ours.
 std::uint16_t version = NET_PROTOCOL_VERSION;
 
+// Counted in GLUT's idle callback (the joining side's pass) and said when a game ends, the last
+// time by the atexit handler closeNetwork; neither carries a pointer of ours.
 struct Stats {
     bool on = false;
     enet_uint32 since = 0;
@@ -32,6 +38,8 @@ void setLimits(ENetHost* link)
 
 std::string openNetworkLibrary(void (*atExit)())
 {
+    // The library opens, and the exit handler is set, once for the run: at start-up or at a game
+    // started from the title (a press under GLUT's keyboard or idle callback).
     static bool opened = false;
     if (!opened) {
         if (enet_initialize() != 0) return "cannot start the network library.";

@@ -14,11 +14,13 @@
 namespace {
 
 // The joining game was chosen on the title screen (not the command line's --join): when it ends
-// it goes back to the title screen instead of quitting.
+// it goes back to the title screen instead of quitting. Set by a press on the title (GLUT's
+// keyboard or idle callback) and read in the idle callback; neither carries a pointer of ours.
 bool joinedFromTitle = false;
-// The host's goal for the match it opens.
+// The host's goal for the match it opens. Set and read the same way.
 int hostGoal = 0;
-// The joining side heard that the match is over.
+// The joining side heard that the match is over. Kept between passes of GLUT's idle callback,
+// which carries no pointer of ours.
 bool matchOver = false;
 
 void sayScore()

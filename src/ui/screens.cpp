@@ -18,6 +18,8 @@
 
 namespace {
 
+// Reached from GLUT's keyboard, idle and display callbacks (a key, a pad pumped in the idle
+// pass, the title drawn), which carry no pointer of ours: the screens' state lives here.
 Screen current = Screen::Play;
 TitleChoices choices;
 int cursor[2] = {ROW_MODE, ROW_MODE};
@@ -33,7 +35,8 @@ int foundShown = -1;
 bool waitingTitle = false;
 
 // The choices kept from the last run, and whether the title screen has been shown, so that its
-// choices are the players' own and not only the command line's.
+// choices are the players' own and not only the command line's. Set at start-up by kablorMain
+// and written back from GLUT's idle callback, which carries no pointer of ours.
 bool keeping = false;
 bool keptTaken = false;
 KeptSettings kept;
@@ -41,7 +44,8 @@ bool titleShown = false;
 int keptVolumeSeen = -1;
 // The title's choices as first offered from the file, and which of them the players have changed
 // since: a value the file gives is written back as it stands until its very choice is changed
-// (a goal the title does not offer stays in the file).
+// (a goal the title does not offer stays in the file). Compared in GLUT's idle callback, which
+// carries no pointer of ours.
 KeptSettings offered;
 struct Touched {
     bool play = false, leftColor = false, rightColor = false, difficulty = false, goal = false;
@@ -520,6 +524,8 @@ std::vector<ShownLine> roundEndLines()
 
 std::string soundNotice(long nowMillis)
 {
+    // Asked from GLUT's display callback, which carries no pointer of ours: what the notice last
+    // saw of the sound, and when it changed, lives on here from frame to frame.
     static bool taken = false;
     static bool muted = false;
     static int volume = 0;
