@@ -206,6 +206,15 @@ void startMatch()
     world().layoutCount++;
 }
 
+void driveByComputer(int player, bool computer)
+{
+    Bomb* bomb = bombOf(player);
+    resetAI(bomb);
+    bomb->robot = computer ? 1 : 0;
+    // With its goal already taken there is no way to a detonator to plan.
+    if (computer && FindGoal(world().maze, bomb)) bomb->path = BombAISearch(world().maze, bomb);
+}
+
 void changeRound()
 {
     BuildMaze(world().maze);

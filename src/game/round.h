@@ -69,6 +69,10 @@ void createWorld();
 // home, the walls up and the cameras reset; the computer plans its routes.
 void startMatch();
 
+// Who drives a player's bomb from now on: the computer (which plans its way to the other's
+// detonator at once, if that still lies in the maze) or the player's commands. The bomb stops.
+void driveByComputer(int player, bool computer);
+
 // The walls have sunk to the floor: a new maze, and after a blast new items, the points, the
 // bombs sent home (they change corners each round) and the cameras reset; the computer plans
 // its routes again.

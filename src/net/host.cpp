@@ -13,9 +13,6 @@
 #include <vector>
 
 #include "base/options.h"
-#include "game/ai.h"
-#include "game/bomb.h"
-#include "game/maze.h"
 #include "game/round.h"
 #include "net/lan.h"
 #include "net/link.h"
@@ -145,17 +142,13 @@ std::string hostAddress()
 void computerTakesRightBomb()
 {
     host.seated = false;
-    resetAI(bombOf(RIGHT_PLAYER));
-    bombOf(RIGHT_PLAYER)->robot = 1;
-    // With the left detonator already taken there is no way to a detonator to plan.
-    if (FindGoal(world().maze, bombOf(RIGHT_PLAYER))) bombOf(RIGHT_PLAYER)->path = BombAISearch(world().maze, bombOf(RIGHT_PLAYER));
+    driveByComputer(RIGHT_PLAYER, true);
 }
 
 void seatPlayer()
 {
     host.seated = true;
-    resetAI(bombOf(RIGHT_PLAYER));
-    bombOf(RIGHT_PLAYER)->robot = 0;
+    driveByComputer(RIGHT_PLAYER, false);
     host.motion = 0;
     host.usesToPlay = 0;
 }
