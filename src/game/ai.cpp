@@ -314,11 +314,31 @@ const Bomb* rivalOf(const Bomb* bomb)
 // instead for the point beside the other where it passes it: on its right (so two bombs meeting
 // head on pass each other), or on its left when the other stands clearly to its right. The
 // heading towards the bomb's own target gives the frame, so the choice holds until it has passed.
+// Whether the bomb could stand with its centre at (x, z): within the maze, clear of the walls and
+// corner posts of that room, and in its own room or one next to it through an open side.
+bool canStandAt(const Maze* maze, const Bomb* bomb, double x, double z)
+{
+    if (!maze) return true;
+    Bomb probe = *bomb;
+    probe.x = static_cast<float>(x);
+    probe.z = static_cast<float>(z);
+    if (KeepOffWalls(maze, &probe)) return false;
+    const int bx = roomOf(bomb->x), bz = roomOf(bomb->z), px = roomOf(x), pz = roomOf(z);
+    if (bx == px && bz == pz) return true;
+    for (int side : {DIR_PLUS_Y, DIR_MINUS_Y, DIR_PLUS_X, DIR_MINUS_X}) {
+        int nx = bx, nz = bz;
+        stepRoom(side, &nx, &nz);
+        if (nx == px && nz == pz) return look(maze, bx, bz, side) != 0;
+    }
+    return false;
+}
+
 void stepAsideIfHeadOn(Bomb* bomb)
 {
     const Bomb* other = rivalOf(bomb);
     // A bomb with a match runs into the other gladly: that lights its fuse.
     if (!other || !other->enabled || holdsMatch(bomb)) return;
+    if (bomb->sideStepsOffUntil - gameClock() > 0) return;
     const double passing = 1.33 * bomb->radius + 1.33 * other->radius + PASSING_GAP;
     const double h = bomb->heading * PI / 180;
     const double fx = std::sin(h), fz = std::cos(h);  // ahead
@@ -328,7 +348,13 @@ void stepAsideIfHeadOn(Bomb* bomb)
     const double right = dx * rx + dz * rz;
     if (ahead <= 0.0 || ahead > passing + PASSING_LOOKAHEAD || std::fabs(right) >= passing) return;
     const double side = right > PASSING_GAP ? -passing : passing;
-    bomb->heading = headingTowards(static_cast<float>(dx + side * rx), static_cast<float>(dz + side * rz));
+    // Where the point on that side lies in a wall and the other side's point is open, it passes
+    // on the other side. With neither open (a passage), it aims at its own side all the same: the
+    // walls hold it at their edge, where the two just pass; one that walks in place there stops
+    // stepping aside for a while (watchForWalkingInPlace).
+    const auto open = [&](double s) { return canStandAt(world().maze, bomb, other->x + s * rx, other->z + s * rz); };
+    const double s = !open(side) && open(-side) ? -side : side;
+    bomb->heading = headingTowards(static_cast<float>(dx + s * rx), static_cast<float>(dz + s * rz));
 }
 
 // A room on a junction: three or four open sides.
@@ -574,7 +600,9 @@ void fetchMatch(Bomb* bomb, Maze* maze, const Bomb* rival)
         stepAsideIfHeadOn(bomb);
         return;
     }
-    if (!bomb->path || !routeEndsIn(bomb, roomOf(tx), roomOf(tz))) {
+    // A route used up but for its last waypoint still leads there: planned again at every step,
+    // it would send the bomb back to its own room's centre each time, and it would never arrive.
+    if (!routeEndsIn(bomb, roomOf(tx), roomOf(tz))) {
         freeNodes(bomb->path);
         delete bomb->waypoint;
         bomb->waypoint = nullptr;
@@ -643,6 +671,38 @@ void giveWay(Bomb* bomb, const Maze* maze, const Bomb* rival)
     startWalk(bomb, MOTION_FORWARD);
 }
 
+// Whether the bomb, held fast, gives way once more: always to another computer bomb (of two, only
+// the left one yields), to a person at most MAX_GIVE_WAYS times within a room's width of where it
+// first did; then it pushes on. Counts the give-way it allows.
+bool mayGiveWay(Bomb* bomb, const Bomb* rival)
+{
+    if (rival->robot) return true;
+    if (bomb->givenWay == 0 || std::hypot(bomb->x - bomb->yieldX, bomb->z - bomb->yieldZ) > ROOM_SIZE) {
+        bomb->givenWay = 0;
+        bomb->yieldX = bomb->x;
+        bomb->yieldZ = bomb->z;
+    }
+    if (bomb->givenWay >= MAX_GIVE_WAYS) return false;
+    bomb->givenWay++;
+    return true;
+}
+
+// Notes where the bomb stands; one that has walked in place for STUCK_MILLIS stops stepping
+// aside for SIDE_STEPS_OFF_MILLIS.
+void watchForWalkingInPlace(Bomb* bomb)
+{
+    const int now = gameClock();
+    const bool walking = (bomb->motion & (MOTION_FORWARD | MOTION_BACKWARD)) != 0;
+    if (!walking || std::hypot(bomb->x - bomb->stillX, bomb->z - bomb->stillZ) >= STILL_DISTANCE) {
+        bomb->stillX = bomb->x;
+        bomb->stillZ = bomb->z;
+        bomb->stillSince = now;
+    } else if (now - bomb->stillSince >= STUCK_MILLIS) {
+        bomb->sideStepsOffUntil = now + SIDE_STEPS_OFF_MILLIS;
+        bomb->stillSince = now;
+    }
+}
+
 bool matchInMaze(const Maze* maze)
 {
     for (const Object* o = maze->head; o; o = o->next)
@@ -661,11 +721,12 @@ void moveAI(Bomb* bomb, Maze* maze)
     // (the other keeps away from it; two bombs keeping away from each other could corner one).
     const bool nothingToDo = !FindGoal(maze, bomb) && !holdsMatch(bomb) && !matchInMaze(maze);
     const bool outOfTheWay = nothingToDo && rival && !holdsMatch(rival) && !bomb->burning;
+    watchForWalkingInPlace(bomb);
     if (inPlay && bomb->giveWayUntil - gameClock() > 0) {
         giveWay(bomb, maze, rival);
         return;
     }
-    if (inPlay && heldFast(bomb, rival)) {
+    if (inPlay && heldFast(bomb, rival) && mayGiveWay(bomb, rival)) {
         bomb->giveWayUntil = gameClock() + GIVE_WAY_MILLIS;
         bomb->touchingSince = -1;
         giveWay(bomb, maze, rival);
@@ -701,6 +762,9 @@ void resetAI(Bomb* bomb)
     bomb->hesitateUntil = 0;
     bomb->touchingSince = -1;
     bomb->giveWayUntil = 0;
+    bomb->givenWay = 0;
+    bomb->stillSince = gameClock();
+    bomb->sideStepsOffUntil = 0;
     stopTurn(bomb);
     stopWalk(bomb);
 }

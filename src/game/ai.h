@@ -43,6 +43,15 @@ constexpr double PASSING_LOOKAHEAD = 3.0;
 constexpr double HELD_FAST_GAP = 1.5;
 constexpr int STUCK_MILLIS = 1500;
 constexpr int GIVE_WAY_MILLIS = 1200;
+// A person who stands in the computer's only way (a doorway, a passage) would hold it up for
+// ever: having given way this many times within a room's width of where it first did, the
+// computer pushes on instead (bombs push each other apart).
+constexpr int MAX_GIVE_WAYS = 2;
+// A computer bomb that has walked this long without getting STILL_DISTANCE from where it stood
+// (into a wall or a corner post, on its way past the other bomb) stops stepping aside for a while
+// and walks at its waypoint, sliding along what held it.
+constexpr double STILL_DISTANCE = 1.0;
+constexpr int SIDE_STEPS_OFF_MILLIS = 3000;
 
 // Seeds the computer's own choices (the medium level's wrong turns); kept apart from the game's
 // shared sequence.

@@ -42,6 +42,11 @@ struct Bomb {
     int hesitateUntil = 0;            // game clock (ms) until which it stands at a junction
     int touchingSince = -1;           // game clock (ms) since it has touched the other bomb, or -1
     int giveWayUntil = 0;             // game clock (ms) until which it gives way to the other
+    unsigned char givenWay = 0;       // times it has given way to a person near (yieldX, yieldZ)
+    float yieldX = 0.0f, yieldZ = 0.0f;
+    float stillX = 0.0f, stillZ = 0.0f;  // where it has walked in place since stillSince (ms)
+    int stillSince = 0;
+    int sideStepsOffUntil = 0;           // game clock (ms) until which it steps aside for nobody
     unsigned char burning = 0;
     unsigned char enabled = 1;
     unsigned char visible = 1;

@@ -1160,3 +1160,87 @@ TEST_F(FrameReplay, AMatchsFramesAndItsSeedGiveTheSameRoundsAgain)
     }
     EXPECT_EQ(world().lScore + world().rScore, 0) << "the first blast has not ended";
 }
+
+
+// A person who has taken their own detonator and then stands still, at the middle, the side or a
+// corner of its room or in one of its doorways, cannot hold the computer up: it fetches the match
+// and lights them, at every level. (It used to walk in place against a wall or a corner post on
+// its way past them, give way and come back for ever to a person standing in its only way, or
+// plan its last step again at every tick.)
+TEST_F(BothDetonatorsCarried, APersonStandingWithTheirDetonatorIsLitWhereverTheyStand)
+{
+    // Where in its room the person stands, from the detonator's spot at the room's centre.
+    const float spots[][2] = {{0, 0},          {3.3f, 0},     {-3.3f, 3.3f}, {3.3f, 3.3f}, {0, -3.3f},
+                              {6.25f, 0},      {0, 6.25f},    {-6.25f, 0},   {0, -6.25f}};
+    const unsigned seeds[] = {7015, 7016, 7017, 7025, 7028, 7042, 7044, 7046, 7053, 7054, 7096,
+                              7100, 7111, 7115, 7121, 7151, 7152, 7161, 7170, 7176, 7179};
+    for (Difficulty level : {EASY, MEDIUM, HARD}) {
+        for (unsigned seed : seeds) {
+            const auto& spot = spots[seed % 9];
+            SCOPED_TRACE(::testing::Message() << "level " << level << ", maze seed " << seed << ", standing at ("
+                                              << spot[0] << ", " << spot[1] << ") from the room's centre");
+            startWorld(1, level, seed);
+            seedComputerChoices(seed);
+            Bomb* person = bombOf(LEFT_PLAYER);
+            float spotX = 0.0f, spotZ = 0.0f;  // the person's detonator lies at a room's centre
+            for (const Object* o = world().maze->head; o; o = o->next) {
+                if (o->type == DETONATOR && sameColor(static_cast<const Detonator*>(o)->color, person->color)) {
+                    spotX = o->x + spot[0];
+                    spotZ = o->z + spot[1];
+                }
+            }
+            carryOwnDetonator(person);
+            placeBomb(person, spotX, spotZ);
+            KeepDistance(world().maze, person);
+            ASSERT_EQ(person->rightHand, nullptr) << "the match is left for the computer";
+            ASSERT_NE(lyingMatch(), nullptr);
+            const long bound = 600000 / 16;  // ten minutes
+            long ticks = 0;
+            while (!world().inReset && ticks < bound) {
+                tickInView();
+                ++ticks;
+            }
+            EXPECT_TRUE(world().inReset) << "no round end after " << ticks * 16 / 1000 << " s; the computer stands at ("
+                                         << bombOf(RIGHT_PLAYER)->x << ", " << bombOf(RIGHT_PLAYER)->z << ")";
+            EXPECT_EQ(person->enabled, 0) << "the computer lit the person";
+            TearDown();
+        }
+    }
+}
+
+// A person who stands in a doorway on the computer's way to its goal (the person's detonator)
+// holds it up only for a moment: it gives way to them twice, then pushes past (bombs push each
+// other apart), at every level. In a maze with one way between any two rooms, a computer that
+// gave way for ever never reached its goal.
+TEST_F(BothDetonatorsCarried, APersonStandingInADoorwayOnTheComputersWayHoldsItUpOnlyAMoment)
+{
+    for (Difficulty level : {EASY, MEDIUM, HARD}) {
+        for (unsigned seed = 7101; seed <= 7112; ++seed) {
+            SCOPED_TRACE(::testing::Message() << "level " << level << ", maze seed " << seed);
+            startWorld(1, level, seed);
+            seedComputerChoices(seed);
+            Bomb* person = bombOf(LEFT_PLAYER);
+            const std::vector<NodeAt> route = nodesOf(bombOf(RIGHT_PLAYER)->path);
+            // The doorway between the third and the fourth room of the route.
+            std::vector<NodeAt> rooms;
+            for (const NodeAt& n : route)
+                if (rooms.empty() || !(rooms.back() == n)) rooms.push_back(n);
+            ASSERT_GE(rooms.size(), 5u);
+            placeBomb(person, static_cast<float>((rooms[2].x + rooms[3].x + 1) * ROOM_SIZE / 2),
+                      static_cast<float>((rooms[2].y + rooms[3].y + 1) * ROOM_SIZE / 2));
+            KeepDistance(world().maze, person);
+            ASSERT_EQ(person->leftHand, nullptr);
+            ASSERT_EQ(person->rightHand, nullptr);
+            const long bound = 600000 / 16;  // ten minutes
+            long ticks = 0;
+            while (!world().inReset && ticks < bound) {
+                tickInView();
+                ++ticks;
+            }
+            EXPECT_TRUE(world().inReset) << "no round end after " << ticks * 16 / 1000 << " s; the computer stands at ("
+                                         << bombOf(RIGHT_PLAYER)->x << ", " << bombOf(RIGHT_PLAYER)->z << ")";
+            EXPECT_EQ(person->enabled, 0) << "the computer reached the person's detonator";
+            TearDown();
+        }
+    }
+}
