@@ -32,7 +32,7 @@ struct Host {
     bool seated = false;         // the player drives the right bomb now
     bool started = false;        // the first player came: the game runs
     bool playing = false;        // hosting: the right bomb's keys here belong to the player
-    bool heard = false;          // the player's main loop has answered: silence counts from now
+    bool heard = false;          // the player's main loop has answered (it sent an input)
     NetReceiver receiver;
     std::uint8_t usePresses = 0;  // the player's count of use presses, as its inputs last said
     std::uint8_t motion = 0;      // the player's walk and turn held, as its inputs last said
@@ -176,12 +176,10 @@ void hostLetsIn(ENetPeer* peer, const NetHello& hello)
         return;
     }
     // A player let in whose game has not played yet gives its seat to a newcomer from the same
-    // machine (the same game trying again, or started anew after it was killed), or to anyone
-    // once it has not answered for the silence's limit.
+    // machine (the same game trying again, or started anew after it was killed). (Anyone else
+    // waits: a player that sends no input is let go after the silence's limit, see hostPumps.)
     bool takesOver = false;
-    if (host.player && !host.heard &&
-        (host.player->address.host == peer->address.host ||
-         enet_time_get() - host.player->lastReceiveTime >= NET_SILENCE_MILLIS)) {
+    if (host.player && !host.heard && host.player->address.host == peer->address.host) {
         ENetPeer* old = host.player;
         old->data = nullptr;
         enet_peer_reset(old);
@@ -199,6 +197,7 @@ void hostLetsIn(ENetPeer* peer, const NetHello& hello)
     host.player = peer;
     host.inputSequence = 0;
     host.heard = false;
+    host.lastInputAt = enet_time_get();  // the silence counts from the welcome
     host.receiver.reset();
     for (int i = 0; i < static_cast<int>(NetDrop::Count); ++i)
         host.dropsAtSeat[i] = host.receiver.dropped(static_cast<NetDrop>(i));
@@ -363,10 +362,11 @@ void hostPumps()
     // While no player is let in, games on the local network that look for one hear of this one.
     if (!host.player) lanAnswers(thisGame.netPort, colorIndexOf(thisGame.leftColor));
     const enet_uint32 now = enet_time_get();
-    // No input from the player's game for the silence's limit (it sends one every pass of its
-    // main loop): its game has stopped answering. Acknowledgements and ENet's pings do not count:
-    // they say only that the link carries something.
-    if (host.player && host.heard && now - host.lastInputAt >= NET_SILENCE_MILLIS) {
+    // No input from the player's game for the silence's limit, counted from its welcome (its game
+    // sends one every pass of its main loop, the first as soon as it is let in): it has stopped
+    // answering, or it never was a game. Acknowledgements and ENet's pings do not count: they
+    // say only that the link carries something.
+    if (host.player && now - host.lastInputAt >= NET_SILENCE_MILLIS) {
         ENetPeer* gone = host.player;
         hostLoses(false);
         sayBye(gone, NET_BYE_SILENT);

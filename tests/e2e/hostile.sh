@@ -6,6 +6,7 @@
 # host lives, its updates to the player never pause longer than LIMIT_MS, it keeps drawing (its
 # window changes), its memory grows by at most 1 MB under the attack (not checked in a sanitizer
 # build, whose allocator keeps freed memory on purpose), and when the player quits it says so.
+# A stranger that says hello and then nothing is let go, and a player gets in after it.
 source "$(dirname "$0")/lib/common.sh" "$@"
 
 PEER="$(dirname "$KABLOR")/kablor_hostile_peer"
@@ -54,6 +55,15 @@ after=$(rss_kb "$GAME_PID")
 
 wait "$PLAYER" || fail "the player did not play on: $(cat player.out)"
 wait_line "$WORK/game.err" "the other player has left; the computer plays the right bomb." 5
+# A stranger (127.0.0.6) says a good hello and then nothing of the game's, only ENet's pings: it
+# is let go once it has sent no input for the silence's limit, and a player gets in after it.
+"$PEER" mute "$PORT" 9 127.0.0.6 >mute.out &
+MUTE=$!
+EXTRA_PIDS+=($MUTE)
+sleep 4
+"$PEER" player "$PORT" 2 "$LIMIT_MS" >player2.out ||
+    fail "a stranger that only said hello kept a player out: $(cat player2.out); $(cat mute.out)"
+wait "$MUTE" || fail "a stranger that only said hello kept its seat: $(cat mute.out)"
 
 # It keeps drawing: the computer walks the bombs in its window.
 capture "$HOST_WIN" drawn-a.png

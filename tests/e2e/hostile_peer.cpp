@@ -7,6 +7,9 @@
 //   kablor_hostile_peer oversized PORT SECONDS FROM  two 24 MB packets, never a hello
 //   kablor_hostile_peer hold PORT COUNT SECONDS FROM COUNT connections held open, never a hello
 //   kablor_hostile_peer flood PORT SECONDS FROM      as many packets as it can send, and raw datagrams
+//   kablor_hostile_peer mute PORT SECONDS FROM       says a good hello, then nothing more for SECONDS
+//                                                     while ENet's pings keep the link up; fails
+//                                                     when the host has not let it go by then
 //   kablor_hostile_peer player PORT SECONDS LIMIT_MS joins (within 10 s), walks, and fails when
 //                                                     the host's updates pause longer than LIMIT_MS
 //   kablor_hostile_peer host PORT LIMIT_MS           a hostile host: lets a joining game in, sends it
@@ -336,6 +339,37 @@ int player(int port, int seconds, int limit)
     return stop(0, "played");
 }
 
+// A stranger whose hello is good and who then sends nothing of the game's, only ENet's own
+// pings and acknowledgements: the host must let it go.
+int mute(int port, int seconds, const char* from)
+{
+    const Host host = client(from, 1);
+    ENetHost* h = host.get();
+    ENetAddress a = to("127.0.0.1", port);
+    ENetPeer* peer = enet_host_connect(h, &a, 2, 0);
+    NetReceiver r;
+    const enet_uint32 start = now();
+    enet_uint32 welcomedAt = 0;
+    while (now() - start < static_cast<enet_uint32>(seconds) * 1000) {
+        ENetEvent e;
+        while (enet_host_service(h, &e, 10) > 0) {
+            if (e.type == ENET_EVENT_TYPE_CONNECT) send(peer, encodeHello({}), 0, true);
+            if (e.type == ENET_EVENT_TYPE_DISCONNECT) {
+                std::printf("mute: %s, let go %u ms after that\n",
+                            welcomedAt ? "welcomed" : "never welcomed", now() - (welcomedAt ? welcomedAt : start));
+                return welcomedAt ? 0 : 1;
+            }
+            if (e.type != ENET_EVENT_TYPE_RECEIVE) continue;
+            NetMessage m;
+            if (r.read(e.packet->data, e.packet->dataLength, m) && m.kind == NetKind::Welcome) welcomedAt = now();
+            enet_packet_destroy(e.packet);
+        }
+    }
+    std::printf("mute: %s, still held after %d s\n", welcomedAt ? "welcomed" : "never welcomed", seconds);
+    enet_peer_disconnect_now(peer, 0);
+    return 1;
+}
+
 // The hostile host's good round and updates: a 16 x 16 maze of open rooms, two items.
 NetRound goodRound()
 {
@@ -577,6 +611,7 @@ int main(int argc, char** argv)
     if (mode == "oversized" && argc == 5) return oversized(port, number(argv[3]), argv[4]);
     if (mode == "hold" && argc == 6) return hold(port, number(argv[3]), number(argv[4]), argv[5]);
     if (mode == "flood" && argc == 5) return flood(port, number(argv[3]), argv[4]);
+    if (mode == "mute" && argc == 5) return mute(port, number(argv[3]), argv[4]);
     if (mode == "player" && argc == 5) return player(port, number(argv[3]), number(argv[4]));
     if (mode == "host" && argc == 4) return hostileHost(port, number(argv[3]));
     if (mode == "winner" && argc == 5) return wonMatch(port, number(argv[3]), argv[4]);
