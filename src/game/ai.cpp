@@ -716,11 +716,14 @@ void moveAI(Bomb* bomb, Maze* maze)
 {
     const Bomb* rival = rivalOf(bomb);
     const bool inPlay = bomb->enabled && rival && rival->enabled;
-    // With nothing left to do the bomb keeps out of the other's way, unless the other brings the
-    // last match (fleeing from it, the two could chase each other for ever) or its own fuse burns
-    // (the other keeps away from it; two bombs keeping away from each other could corner one).
+    // With nothing left to do the bomb keeps out of the other's way, unless its own fuse burns
+    // (the other keeps away from it; two bombs keeping away from each other could corner one) or
+    // another computer bomb brings the last match (fleeing from it, the two would chase each other
+    // for ever). From a person holding the last match it keeps away all the same: standing still
+    // it would only wait to be lit.
     const bool nothingToDo = !FindGoal(maze, bomb) && !holdsMatch(bomb) && !matchInMaze(maze);
-    const bool outOfTheWay = nothingToDo && rival && !holdsMatch(rival) && !bomb->burning;
+    const bool outOfTheWay =
+        nothingToDo && rival && (!holdsMatch(rival) || !rival->robot) && !bomb->burning;
     watchForWalkingInPlace(bomb);
     if (inPlay && bomb->giveWayUntil - gameClock() > 0) {
         giveWay(bomb, maze, rival);

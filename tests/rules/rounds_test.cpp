@@ -1244,3 +1244,44 @@ TEST_F(BothDetonatorsCarried, APersonStandingInADoorwayOnTheComputersWayHoldsItU
         }
     }
 }
+
+// A person who holds their own detonator and the last match leaves the computer nothing to do
+// but keep out of reach: it does not stand still waiting to be lit.
+TEST_F(BothDetonatorsCarried, TheComputerKeepsAwayFromAPersonHoldingTheLastMatch)
+{
+    for (Difficulty level : {EASY, MEDIUM, HARD}) {
+        for (unsigned seed : {5u, 17u, 4242u}) {
+            SCOPED_TRACE(::testing::Message() << "level " << level << ", maze seed " << seed);
+            startWorld(1, level, seed);
+            Bomb* person = bombOf(LEFT_PLAYER);
+            Bomb* computer = bombOf(RIGHT_PLAYER);
+            carryOwnDetonator(person);
+            Object* match = lyingMatch();
+            ASSERT_NE(match, nullptr);
+            unlinkList(world().maze, match);
+            setObject(person, match, 2);
+            // The computer stands in a junction (it has a way out), the person in the next room.
+            int x = 0, y = 0;
+            for (int i = 0; i < MAZE_ROOMS * MAZE_ROOMS; ++i) {
+                const Room room = GetRoom(world().maze, i % MAZE_ROOMS, i / MAZE_ROOMS);
+                int open = 0;
+                for (int side : {DIR_PLUS_X, DIR_MINUS_X, DIR_PLUS_Y, DIR_MINUS_Y}) open += (room & side) != 0;
+                if (open < 3 || i % MAZE_ROOMS == 0 || i / MAZE_ROOMS == 0) continue;
+                x = i % MAZE_ROOMS;
+                y = i / MAZE_ROOMS;
+                break;
+            }
+            ASSERT_GT(x + y, 0);
+            const Room room = GetRoom(world().maze, x, y);
+            const int nx = room & DIR_PLUS_X ? x + 1 : x - 1;
+            placeBomb(computer, static_cast<float>((x + 0.5) * ROOM_SIZE), static_cast<float>((y + 0.5) * ROOM_SIZE));
+            placeBomb(person, static_cast<float>((nx + 0.5) * ROOM_SIZE), static_cast<float>((y + 0.5) * ROOM_SIZE));
+            resetAI(computer);
+            for (int i = 0; i < 10000 / 16; ++i) tickInView();
+            EXPECT_FALSE(person->burning == 0 && computer->burning) << "the person lit the computer standing still";
+            EXPECT_GE(std::hypot(computer->x - person->x, computer->z - person->z), 20.0)
+                << "the computer stands within reach of the match";
+            TearDown();
+        }
+    }
+}
