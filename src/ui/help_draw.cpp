@@ -11,10 +11,10 @@ namespace {
 
 // At the fonts' own size, in pixels from the view's top-left corner.
 constexpr float LINE_HEIGHT = 14.0f;
-constexpr float TOP = 38.0f;  // below the score's digits, which end 25 pixels down
 constexpr float LEFT = 8.0f;
 constexpr float COLUMNS[3] = {LEFT + 6.0f, LEFT + 118.0f, LEFT + 218.0f};
-constexpr Color BACKING{0.0f, 0.0f, 0.0f, 0.65f};
+// Opaque: the title's lines and the game under the help would mix with its words.
+constexpr Color BACKING{0.03f, 0.03f, 0.05f, 1.0f};
 constexpr Color TITLE{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color TEXT{1.0f, 0.9f, 0.4f, 1.0f};
 
@@ -38,13 +38,14 @@ float naturalRight(const std::vector<HelpLine>& lines)
 
 }  // namespace
 
-HelpPlace helpPlace(int player, int viewWidth, int viewHeight)
+HelpPlace helpPlace(int player, int viewWidth, int viewHeight, float below)
 {
     const std::vector<HelpLine> lines = helpLines(player);
     const float s = textScale(viewHeight);
     const float rows = static_cast<float>(lines.size()) + 1.0f;
-    // Below the score as it is drawn in this view, whatever the help's own size.
-    const float top = TOP * s;
+    // Below the score (or the title's heading) as it is drawn in this view, whatever the help's
+    // own size.
+    const float top = below * s;
     float scale = s;
     // Narrower or lower than the view: the words shrink to fit, never below the fonts' size.
     const float wide = naturalRight(lines) + LEFT;
@@ -58,7 +59,7 @@ HelpPlace helpPlace(int player, int viewWidth, int viewHeight)
             top + rows * LINE_HEIGHT * scale + 8.0f * scale, scale};
 }
 
-void drawHelp(int player)
+void drawHelp(int player, float below)
 {
     if (!helpHeld()) return;
     const std::vector<HelpLine> lines = helpLines(player);
@@ -81,7 +82,7 @@ void drawHelp(int player)
     ModeMatrixGuard modelview(GL_MODELVIEW);
     glLoadIdentity();
 
-    const HelpPlace place = helpPlace(player, viewport[2], viewport[3]);
+    const HelpPlace place = helpPlace(player, viewport[2], viewport[3], below);
     const float h = static_cast<float>(viewport[3]);
     const float s = place.scale;
     glColor4fv(BACKING.data());

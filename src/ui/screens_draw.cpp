@@ -225,7 +225,7 @@ bool drawTitle(View& view)
     }
     drawTitleText(playerOf(view));
     drawNotice(soundNotice(wallMillis()), true);
-    drawHelp(playerOf(view));
+    drawHelp(playerOf(view), HELP_BELOW_HEADING);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <cstdlib>
 #include <functional>
@@ -215,7 +216,27 @@ TEST_F(Words, TheHelpNeverCoversTheScoreAndStaysInTheView)
             EXPECT_LT(helpRight, size.width - 4) << "inside the view";
             EXPECT_GE(help.back().bottom, 0);
             EXPECT_LT(help.back().bottom, size.height);
-            if (onTitle) continue;
+            if (onTitle) {
+                // The heading stays whole: everything above the help is as it was without it.
+                const HelpPlace place = helpPlace(LEFT_PLAYER, size.width, size.height, HELP_BELOW_HEADING);
+                const int headingBottom = static_cast<int>(50.0f * textScale(size.height));
+                EXPECT_GE(place.top, headingBottom);
+                const std::size_t above = 3u * static_cast<std::size_t>(size.width) * headingBottom;
+                EXPECT_TRUE(std::equal(with.rgb.begin(), with.rgb.begin() + above, without.rgb.begin()))
+                    << "the help covers the title's heading";
+                // Its backing hides what is under it: another way to play chosen (other words
+                // under the help) leaves the help's box as it was.
+                takePress(LEFT_PLAYER, Action::TurnRight);
+                special(GLUT_KEY_F1, 0, 0);
+                const Picture other = viewPicture(leftView, size.width, size.height);
+                specialUp(GLUT_KEY_F1, 0, 0);
+                int differing = 0;
+                for (int row = static_cast<int>(place.top) + 1; row < static_cast<int>(place.bottom) - 1; ++row)
+                    for (int x = static_cast<int>(place.left) + 1; x < static_cast<int>(place.right) - 1; ++x)
+                        differing += std::memcmp(other.at(x, row), with.at(x, row), 3) != 0;
+                EXPECT_EQ(differing, 0) << "the title shows through the help's backing";
+                continue;
+            }
             const auto score = bands(without, 51, 255, 51, 0, size.height / 3);
             ASSERT_FALSE(score.empty());
             EXPECT_EQ(bands(with, 51, 255, 51, 0, size.height / 3).front().bottom, score.front().bottom)
