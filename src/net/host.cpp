@@ -93,6 +93,25 @@ void forgetNewcomer(ENetPeer* peer)
                     newcomers.end());
 }
 
+// Strangers that connect and never say hello, from as many addresses as they like, could take
+// every place the host has, and a player would find none. Whenever at most one place is left, the
+// oldest connection that has not said hello gives its place up, so a new one always finds room.
+void keepAPlaceFree(ENetHost* link)
+{
+    std::size_t used = 0;
+    for (std::size_t i = 0; i < link->peerCount; ++i)
+        used += link->peers[i].state != ENET_PEER_STATE_DISCONNECTED;
+    if (used + 1 < link->peerCount) return;
+    for (auto it = newcomers.begin(); it != newcomers.end(); ++it) {
+        ENetPeer* peer = it->peer;
+        if (peer == host.player || peer->data != nullptr) continue;  // a player, or one refused
+        newcomers.erase(it);
+        enet_peer_disconnect_now(peer, 0);
+        strangersDropped++;
+        return;
+    }
+}
+
 void refuseLater(ENetPeer* peer)
 {
     enet_peer_disconnect_later(peer, 0);
@@ -345,6 +364,7 @@ void hostPumps()
             configurePeer(event.peer);
             forgetNewcomer(event.peer);
             newcomers.push_back({event.peer, enet_time_get() + HELLO_MILLIS});
+            keepAPlaceFree(link);
             break;
         case ENET_EVENT_TYPE_RECEIVE:
             hostReads(event.peer, event.packet);

@@ -6,7 +6,8 @@
 # host lives, its updates to the player never pause longer than LIMIT_MS, it keeps drawing (its
 # window changes), its memory grows by at most 1 MB under the attack (not checked in a sanitizer
 # build, whose allocator keeps freed memory on purpose), and when the player quits it says so.
-# A stranger that says hello and then nothing is let go, and a player gets in after it.
+# A stranger that says hello and then nothing is let go, and a player gets in after it; so does
+# a player while strangers from eight addresses hold every place the host has.
 source "$(dirname "$0")/lib/common.sh" "$@"
 
 PEER="$(dirname "$KABLOR")/kablor_hostile_peer"
@@ -64,6 +65,16 @@ sleep 4
 "$PEER" player "$PORT" 2 "$LIMIT_MS" >player2.out ||
     fail "a stranger that only said hello kept a player out: $(cat player2.out); $(cat mute.out)"
 wait "$MUTE" || fail "a stranger that only said hello kept its seat: $(cat mute.out)"
+# Eight strangers (127.0.0.21 to .28) hold four connections each, every one made again at once
+# when it is dropped, and never say hello: every place the host has is taken, yet a player who
+# comes meanwhile gets in.
+for i in $(seq 21 28); do
+    "$PEER" hold "$PORT" 4 12 "127.0.0.$i" >"hold$i.out" &
+    EXTRA_PIDS+=($!)
+done
+sleep 2
+"$PEER" player "$PORT" 2 "$LIMIT_MS" >player3.out ||
+    fail "strangers holding every place kept a player out: $(cat player3.out)"
 
 # It keeps drawing: the computer walks the bombs in its window.
 capture "$HOST_WIN" drawn-a.png

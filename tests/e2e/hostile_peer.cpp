@@ -235,7 +235,7 @@ int hold(int port, int count, int seconds, const char* from)
         // Every slot given up (dropped, refused) is tried again at once.
         for (std::size_t i = 0; i < h->peerCount; ++i)
             if (h->peers[i].state == ENET_PEER_STATE_DISCONNECTED) enet_host_connect(h, &a, 2, 0);
-        connected += pump(h, 100);
+        connected += pump(h, 2);
     }
     std::printf("hold: %d connections held, %d made in all\n", count, connected);
     return 0;
