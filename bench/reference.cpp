@@ -16,6 +16,7 @@
 #include "game/maze.h"
 #include "game/objectowner.h"
 #include "base/random.h"
+#include "game/world.h"
 
 namespace {
 

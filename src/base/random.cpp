@@ -32,59 +32,24 @@ GameRandomState seeded(unsigned int seed)
     return s;
 }
 
-GameRandomState generator = seeded(1);
-
 }  // namespace
 
-void gameSrand(unsigned int seed)
-{
-    const long calls = generator.calls;
-    generator = seeded(seed);
-    generator.calls = calls;
-}
-
-int gameRand()
-{
-    return stepGameRandom(generator);
-}
-
-double randomFraction()
-{
-    return static_cast<double>(gameRand()) / GAME_RAND_MAX;
-}
-
-void randomFractions(double* out, int count)
+void fractionsOf(GameRandomState& s, double* out, int count)
 {
     if (count <= 0) return;
-    GameRandomState g = generator;  // worked on in registers, put back at the end
+    GameRandomState g = s;  // worked on in registers, put back at the end
     for (int i = 0; i < count; ++i) out[i] = static_cast<double>(stepGameRandom(g)) / GAME_RAND_MAX;
-    generator = g;
-}
-
-long gameRandCalls()
-{
-    return generator.calls;
-}
-
-GameRandomState saveGameRandom()
-{
-    return generator;
-}
-
-void restoreGameRandom(const GameRandomState& saved)
-{
-    generator = saved;
+    s = g;
 }
 
 // The ring's values in a straight line instead: oldest first, each new one the sum of the values
 // 31 and 3 places back, a block at a time (no wrapping of the ring's ends to test at each draw).
 // The value at the ring's front is the oldest; the 30 after it, around the ring, are ever newer.
-void skipGameRandom(long count)
+void skipDraws(GameRandomState& g, long count)
 {
     if (count <= 0) return;
     constexpr int BLOCK = 1024;
     std::array<std::uint32_t, DEGREE + BLOCK> line;
-    GameRandomState& g = generator;
     for (int j = 0; j < DEGREE; ++j) line[j] = static_cast<std::uint32_t>(g.state[(g.front + j) % DEGREE]);
     for (long left = count; left > 0;) {
         const int n = static_cast<int>(std::min<long>(left, BLOCK));

@@ -1,35 +1,24 @@
-// random: the game's shared random sequence (maze generation, item layout and explosion
-// particles), copies of it drawn on apart (CopiedRandom), and a small side generator for choices
-// kept out of it, and the C library's lrand48 sequence held by its user. The shared sequence yields exactly the C library's rand() sequence for the same
-// seed, without the library's lock, and counts its draws so tests can check how many each step
-// takes.
+// random: the generators the game draws from, as values their owners keep: the C library's
+// rand() sequence (the game's shared sequence, which the world holds: game/world.h, for maze
+// generation, item layout and explosion particles), copies of it drawn on apart (CopiedRandom),
+// a small side generator for choices kept out of it, and the C library's lrand48 sequence. The
+// rand() sequence is the library's exactly for the same seed, without the library's lock, and
+// counts its draws so tests can check how many each step takes.
 #pragma once
 
 #include <cstdint>
 
 constexpr int GAME_RAND_MAX = 2147483647;
 
-void gameSrand(unsigned int seed);
-int gameRand();
-// A random fraction in [0, 1]: one draw divided by the largest draw.
-double randomFraction();
-// The next `count` fractions of the sequence into `out`, in order: the same values, and the same
-// count of draws, as `count` calls of randomFraction, at a fraction of the cost per value.
-void randomFractions(double* out, int count);
-// Draws taken since start-up; only tests read it.
-long gameRandCalls();
-
-// The whole state of the sequence, so that work which must leave it untouched (the start-up
-// warm-up) can put it back afterwards, and so that a view can note where its explosion's draws
-// begin and work them out again later from a copy (CopiedRandom).
+// The whole state of the rand() sequence, so that work which must leave it untouched can put it
+// back afterwards, and so that a view can note where its explosion's draws begin and work them
+// out again later from a copy (CopiedRandom).
 struct GameRandomState {
     std::int32_t state[31];
     int front;
     int rear;
     long calls;
 };
-GameRandomState saveGameRandom();
-void restoreGameRandom(const GameRandomState& saved);
 // The C library's additive feedback generator: the next draw from `s`, which moves on by one
 // draw (and counts it). Each draw adds the value 31 places back to the value 3 places back and
 // drops the lowest bit.
@@ -47,11 +36,12 @@ inline int stepGameRandom(GameRandomState& s)
     ++s.calls;
     return static_cast<int>(value >> 1);
 }
-// Moves the shared sequence on by `count` draws, as `count` calls of gameRand would, without
-// working out any fraction.
-void skipGameRandom(long count);
-// The state that gameSrand(seed) would give, leaving the shared sequence as it is: a sequence of
-// its own for work that must not draw from the shared one.
+// Moves `s` on by `count` draws, as `count` calls of stepGameRandom would, without working out
+// any value on the way.
+void skipDraws(GameRandomState& s, long count);
+// The next `count` fractions of `s` into `out`, in order: each a draw divided by GAME_RAND_MAX.
+void fractionsOf(GameRandomState& s, double* out, int count);
+// The state that srand(seed) gives the C library's sequence (its draws counted from 0).
 GameRandomState seededGameRandom(unsigned int seed);
 
 // The sequence from a saved state onwards, drawn on without touching the shared sequence: the

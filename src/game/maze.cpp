@@ -13,6 +13,7 @@
 #include "base/options.h"
 #include "base/random.h"
 #include "game/scissors.h"
+#include "game/world.h"
 
 std::optional<unsigned int> givenGameSeed()
 {

@@ -2,6 +2,7 @@
 
 #include "base/options.h"
 #include "base/random.h"
+#include "game/world.h"
 
 void useObject(Object*) {}
 

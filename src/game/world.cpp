@@ -36,3 +36,46 @@ World& world()
     static World theWorld;
     return theWorld;
 }
+
+void gameSrand(unsigned int seed)
+{
+    GameRandomState& random = world().random;
+    const long calls = random.calls;
+    random = seededGameRandom(seed);
+    random.calls = calls;
+}
+
+int gameRand()
+{
+    return stepGameRandom(world().random);
+}
+
+double randomFraction()
+{
+    return static_cast<double>(gameRand()) / GAME_RAND_MAX;
+}
+
+void randomFractions(double* out, int count)
+{
+    fractionsOf(world().random, out, count);
+}
+
+void skipGameRandom(long count)
+{
+    skipDraws(world().random, count);
+}
+
+long gameRandCalls()
+{
+    return world().random.calls;
+}
+
+GameRandomState saveGameRandom()
+{
+    return world().random;
+}
+
+void restoreGameRandom(const GameRandomState& saved)
+{
+    world().random = saved;
+}

@@ -1,8 +1,9 @@
 // world: the one record of the game's state, reached through world(). Owns the maze, the two
 // bombs, the cameras, the round's timers and scores, the side generators, the events not yet
 // handed out, and what carries a round's end into the next round's start (the wall height, the
-// camera resets and the round's blasts). The game's modules keep no state of their own beside it:
-// they work on this record. The shared random sequence the mazes come from is base/random.h's.
+// camera resets and the round's blasts), and the shared random sequence the mazes, the item
+// layouts and the explosions' sparks come from (gameRand and its kin, below). The game's modules
+// keep no state of their own beside it: they work on this record.
 // The round's rules are game/round.h, the cameras' game/sight.h, the tick game/tick.h.
 #pragma once
 
@@ -104,6 +105,7 @@ struct World {
     unsigned char nextFlash = 0;       // the blend the next lit flame in view takes
     bool camerasMoved = false;         // a tick has moved the cameras since the latest view steps
     bool sparksShown = true;           // the view steps work out the explosions' sparks
+    GameRandomState random = seededGameRandom(1);  // the shared sequence (gameRand, below)
     Rand48 flicker;                    // the flames' flicker, apart from the shared sequence
     SideRandom cornerToss;             // the first round's corners
     SideRandom computerChoices;        // the computer's wrong turns
@@ -112,6 +114,22 @@ struct World {
 
 // The one world, created by createWorld and kept for the whole run.
 World& world();
+
+// The shared random sequence: the C library's rand() sequence for the same seed (base/random.h).
+void gameSrand(unsigned int seed);
+int gameRand();
+// A random fraction in [0, 1]: one draw divided by the largest draw.
+double randomFraction();
+// The next `count` fractions of the sequence into `out`, in order: the same values, and the same
+// count of draws, as `count` calls of randomFraction, at a fraction of the cost per value.
+void randomFractions(double* out, int count);
+// Moves the sequence on by `count` draws, as `count` calls of gameRand would.
+void skipGameRandom(long count);
+// Draws taken since start-up; only tests read it.
+long gameRandCalls();
+// The sequence's whole state, and putting it back (tests, and work that must leave it untouched).
+GameRandomState saveGameRandom();
+void restoreGameRandom(const GameRandomState& saved);
 
 // The bomb of a player (LEFT_PLAYER or RIGHT_PLAYER).
 inline Bomb* bombOf(int player)

@@ -24,6 +24,7 @@
 #include "base/random.h"
 #include "game/scissors.h"
 #include "game/sparks.h"
+#include "game/world.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "game/maze.h"
 #include "base/options.h"
 #include "base/random.h"
+#include "game/world.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "game/objectowner.h"
 #include "base/options.h"
 #include "base/random.h"
+#include "game/world.h"
 
 namespace {
 

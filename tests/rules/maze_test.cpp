@@ -13,6 +13,7 @@
 #include "game/maze.h"
 #include "base/options.h"
 #include "base/random.h"
+#include "game/world.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/random.h"
+#include "game/world.h"
 
 TEST(GameRandom, SameSequenceAsTheCLibrary)
 {
