@@ -10,7 +10,7 @@ source "$(dirname "$0")/lib/common.sh" "$@"
 
 PEER="$(dirname "$KABLOR")/kablor_hostile_peer"
 [ -x "$PEER" ] || fail "no hostile peer at $PEER"
-PORT=$((32500 + $$ % 400))
+PORT=$((31000 + $$ % 400))
 # A sanitizer build draws and reads several times slower: its pauses are judged more loosely.
 LIMIT_MS=250
 ldd "$KABLOR" | grep -q -e libasan -e libubsan && LIMIT_MS=600

@@ -8,7 +8,7 @@ source "$(dirname "$0")/lib/common.sh" "$@"
 
 PEER="$(dirname "$KABLOR")/kablor_hostile_peer"
 [ -x "$PEER" ] || fail "no host of the test's own at $PEER"
-PORT=$((33000 + $$ % 400))
+PORT=$((31500 + $$ % 400))
 HOST_PID=""
 trap 'status=$?; [ -n "$HOST_PID" ] && { kill -KILL "$HOST_PID" 2>/dev/null; wait "$HOST_PID" 2>/dev/null; }; (exit $status); e2e_cleanup' EXIT
 
