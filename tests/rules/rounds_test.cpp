@@ -269,6 +269,16 @@ protected:
         tick(16.0f, true);
         stepViews(clock.now);
     }
+
+    // Plays in view until a bomb has blown up, for ten minutes of game time at most, and fails
+    // when none has, saying where the computer stands.
+    void expectRoundEndWithinTenMinutes()
+    {
+        long ticks = 0;
+        for (; !world().inReset && ticks < 600000 / 16; ++ticks) tickInView();
+        EXPECT_TRUE(world().inReset) << "no round end after " << ticks * 16 / 1000 << " s; the computer stands at ("
+                                     << bombOf(RIGHT_PLAYER)->x << ", " << bombOf(RIGHT_PLAYER)->z << ")";
+    }
 };
 
 TEST_F(BothDetonatorsCarried, TwoComputerBombsFetchTheMatchAndTheRoundEndsByTheFuse)
@@ -1194,14 +1204,7 @@ TEST_F(BothDetonatorsCarried, APersonStandingWithTheirDetonatorIsLitWhereverThey
             KeepDistance(world().maze, person);
             ASSERT_EQ(person->rightHand, nullptr) << "the match is left for the computer";
             ASSERT_NE(lyingMatch(), nullptr);
-            const long bound = 600000 / 16;  // ten minutes
-            long ticks = 0;
-            while (!world().inReset && ticks < bound) {
-                tickInView();
-                ++ticks;
-            }
-            EXPECT_TRUE(world().inReset) << "no round end after " << ticks * 16 / 1000 << " s; the computer stands at ("
-                                         << bombOf(RIGHT_PLAYER)->x << ", " << bombOf(RIGHT_PLAYER)->z << ")";
+            expectRoundEndWithinTenMinutes();
             EXPECT_EQ(person->enabled, 0) << "the computer lit the person";
             TearDown();
         }
@@ -1231,14 +1234,7 @@ TEST_F(BothDetonatorsCarried, APersonStandingInADoorwayOnTheComputersWayHoldsItU
             KeepDistance(world().maze, person);
             ASSERT_EQ(person->leftHand, nullptr);
             ASSERT_EQ(person->rightHand, nullptr);
-            const long bound = 600000 / 16;  // ten minutes
-            long ticks = 0;
-            while (!world().inReset && ticks < bound) {
-                tickInView();
-                ++ticks;
-            }
-            EXPECT_TRUE(world().inReset) << "no round end after " << ticks * 16 / 1000 << " s; the computer stands at ("
-                                         << bombOf(RIGHT_PLAYER)->x << ", " << bombOf(RIGHT_PLAYER)->z << ")";
+            expectRoundEndWithinTenMinutes();
             EXPECT_EQ(person->enabled, 0) << "the computer reached the person's detonator";
             TearDown();
         }
